@@ -2,21 +2,63 @@
 
 #include "Agenda.h"
 #include "MessageFile.h"
+#include "PathRoutines.h"
+#include "Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-
+#include <QStandardPaths>
 #include <cstdio>
 
 namespace kelvaro {
+
+namespace {
+
+const QString SettingsName = QStringLiteral("Kelvaro.dat");
+const QString DefaultMessagesName = QStringLiteral("Kelvaro.rmf");
+
+// The folder the program keeps its files in, found without creating or probing anything: beside
+// the executable, or the per-user data folder that an installed program uses instead.
+QString programFolder()
+{
+    const QString beside = QCoreApplication::applicationDirPath();
+    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    for (const QString& folder : {beside, perUser}) {
+        if (QFileInfo::exists(QDir(folder).filePath(SettingsName)) ||
+            QFileInfo::exists(QDir(folder).filePath(DefaultMessagesName)))
+            return folder;
+    }
+    return beside;
+}
+
+// The message file the program itself would open: the one the settings name, or the file of that
+// name in the program's folder when it has moved there, or the default file.
+QString messageFileOfTheProgram()
+{
+    const QDir folder(programFolder());
+    SharedState settings;
+    QString problem;
+    const SettingsRead read = readSettingsFile(folder.filePath(SettingsName), settings, &problem);
+    if (read == SettingsRead::Corrupted || read == SettingsRead::Unreadable)
+        std::fprintf(stderr, "Kelvaro: settings file \"%s\" not used: %s\n",
+                     qPrintable(folder.filePath(SettingsName)), qPrintable(problem));
+    if (read != SettingsRead::Read || settings.MessageFile.isEmpty())
+        return folder.filePath(DefaultMessagesName);
+    if (FileExists(settings.MessageFile))
+        return settings.MessageFile;
+    const QString moved = folder.filePath(FileNameOfStoredPath(settings.MessageFile));
+    return FileExists(moved) ? moved : settings.MessageFile;
+}
+
+} // namespace
 
 int runAgenda(const QStringList& arguments)
 {
     const qsizetype flag = arguments.indexOf(QStringLiteral("--agenda"));
     QString path = flag + 1 < arguments.size() ? arguments.at(flag + 1) : QString();
     if (path.isEmpty())
-        path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Kelvaro.rmf"));
+        path = messageFileOfTheProgram();
 
     SharedState state;
     state.MessageFile = QFileInfo(path).absoluteFilePath();
