@@ -176,6 +176,7 @@ void MainForm::buildLeftColumn(QWidget* client, const Twips& twips)
     for (std::size_t i = 0; i < 5; ++i)
         connect(m_commandButtons[i], &QPushButton::clicked, this,
                 [this] { m_state.AutoClose = false; });
+    connect(m_commandButtons[0], &QPushButton::clicked, this, &MainForm::New_Message_Click);
 }
 
 void MainForm::buildBoard(QWidget* client, const Twips& twips)
@@ -195,6 +196,8 @@ void MainForm::buildBoard(QWidget* client, const Twips& twips)
         slot.Body->setObjectName(QStringLiteral("Message%1_Body").arg(n));
         slot.Body->setGeometry(twips.rect(120, 840, 3735, 1575));
         slot.Body->setReadOnly(true);
+        slot.Title->installEventFilter(this);
+        slot.Body->viewport()->installEventFilter(this);
     }
     Message[0].Body->setPlainText(QStringLiteral("Initializing..."));
 
@@ -283,6 +286,8 @@ void MainForm::mousePressEvent(QMouseEvent* event)
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonDblClick && messageSlotDoubleClicked(watched))
+        return true;
     // Focus follows the mouse over the buttons while the window is the active one.
     if (event->type() == QEvent::Enter && FormActive) {
         if (auto* button = qobject_cast<QPushButton*>(watched))

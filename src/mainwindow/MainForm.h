@@ -15,6 +15,7 @@ class QTimer;
 
 namespace kelvaro {
 
+class Editor;
 class SingleInstance;
 class Sound;
 class TickTimer;
@@ -58,6 +59,8 @@ public:
     void setEndProcess(std::function<void()> endProcess);
     // Opens the alarm window for Shown row AlarmRow and returns when it has closed.
     void setOpenAlarmWindow(std::function<void()> openAlarmWindow);
+    // Shows the filled message editor and returns when it has closed (exec() when not set).
+    void setShowEditor(std::function<void(Editor&)> showEditor);
 
     bool FormActive = false;
 
@@ -71,6 +74,9 @@ public slots:
     void Command4_Click();
     void Form_Activate();
     void Form_Deactivate();
+    void New_Message_Click();
+    // A double-click on the title or body of board slot 1 to 4: that message in the editor.
+    void Message_DblClick(int slot);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -94,6 +100,7 @@ private:
     bool clockIconShown() const;
     void checkAlarms(const QDateTime& now);
     void positionWindow();
+    bool messageSlotDoubleClicked(QObject* watched);
 
     SharedState& m_state;
     const Clock& m_clock;
@@ -103,6 +110,7 @@ private:
     StoreContext m_ctx;
     std::function<void()> m_endProcess;
     std::function<void()> m_openAlarmWindow;
+    std::function<void(Editor&)> m_showEditor;
 
     QLineEdit* The_Time = nullptr;
     QLineEdit* Datum_Box = nullptr;

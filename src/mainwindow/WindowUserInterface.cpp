@@ -29,7 +29,8 @@ QMessageBox::Icon iconOf(int style)
     }
 }
 
-// The buttons in the order they stand, the first being the default.
+// The buttons in the order they stand, the first being the default unless the style says the
+// second.
 QList<QMessageBox::StandardButton> buttonsOf(int style)
 {
     switch (style & 7) {
@@ -92,7 +93,8 @@ UserInterface::Answer WindowUserInterface::messageBox(const QString& text, int s
     const QList<QMessageBox::StandardButton> buttons = buttonsOf(style);
     for (QMessageBox::StandardButton button : buttons)
         box.addButton(button);
-    box.setDefaultButton(buttons.first());
+    box.setDefaultButton((style & DefaultButton2) && buttons.size() > 1 ? buttons[1]
+                                                                        : buttons.first());
     // Closing the box answers like its last button: No, Cancel, or the only OK.
     box.setEscapeButton(buttons.last());
     return answerOf(box.exec());
