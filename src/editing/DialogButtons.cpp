@@ -1,6 +1,5 @@
 #include "DialogButtons.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -40,11 +39,11 @@ void withoutDefaultButton(QWidget* dialog)
     }
 }
 
-bool pressFocusedButton(QKeyEvent* event)
+bool pressFocusedButton(QWidget* dialog, QKeyEvent* event)
 {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
         return false;
-    if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget())) {
+    if (auto* button = qobject_cast<QPushButton*>(dialog->focusWidget())) {
         if (button->isEnabled())
             button->click();
     }

@@ -16,6 +16,6 @@ void focusFollowsMouse(QPushButton* button);
 // else. Every button of dialog stops being a default candidate; keyPressEvent calls
 // pressFocusedButton for Enter and Return. Returns true when the key was taken.
 void withoutDefaultButton(QWidget* dialog);
-bool pressFocusedButton(QKeyEvent* event);
+bool pressFocusedButton(QWidget* dialog, QKeyEvent* event);
 
 } // namespace kelvaro

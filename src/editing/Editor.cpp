@@ -317,7 +317,7 @@ bool Editor::eventFilter(QObject* watched, QEvent* event)
 
 void Editor::keyPressEvent(QKeyEvent* event)
 {
-    if (pressFocusedButton(event))
+    if (pressFocusedButton(this, event))
         return;
     if (event->key() == Qt::Key_Escape) {
         event->accept();

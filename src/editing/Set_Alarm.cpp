@@ -193,7 +193,7 @@ bool Set_Alarm::eventFilter(QObject* watched, QEvent* event)
 
 void Set_Alarm::keyPressEvent(QKeyEvent* event)
 {
-    if (pressFocusedButton(event))
+    if (pressFocusedButton(this, event))
         return;
     // Escape is no way out here: the dialog closes only by its buttons and its close box.
     if (event->key() == Qt::Key_Escape) {

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 namespace kelvaro::test {
 
@@ -33,7 +34,12 @@ public:
     }
     void updateBoard() override { ++boardUpdates; }
     void closeClockIcon() override { calls << QStringLiteral("closeClockIcon"); }
-    void showFilePicker() override { calls << QStringLiteral("showFilePicker"); }
+    void showFilePicker() override
+    {
+        calls << QStringLiteral("showFilePicker");
+        if (filePicker)
+            filePicker();
+    }
     void getSystemDirs() override { calls << QStringLiteral("getSystemDirs"); }
     void createStartupShortcut() override { calls << QStringLiteral("createStartupShortcut"); }
     void createDesktopShortcut() override { calls << QStringLiteral("createDesktopShortcut"); }
@@ -48,7 +54,8 @@ public:
         return texts;
     }
 
-    QList<Answer> answers; // scripted answers, first one used first
+    QList<Answer> answers;            // scripted answers, first one used first
+    std::function<void()> filePicker; // what the user does in the file picker, if anything
     QList<Box> boxes;
     QStringList notices;
     int busyDepth = 0;
