@@ -182,9 +182,13 @@ void Editor::buildOptionsFrame(const Twips& twips)
     auto* frame = new QGroupBox(QStringLiteral("Message Options"), this);
     frame->setObjectName(QStringLiteral("Frame2"));
     frame->setGeometry(twips.rect(60, 3720, 4455, 2220));
+    // Three columns share the frame's width: a condensed face where the system has one.
+    QFont narrow = font();
+    narrow.setStretch(QFont::Condensed);
+    frame->setFont(narrow);
 
     label(frame, QStringLiteral("Label4"), QStringLiteral("Display"),
-          twips.rect(120, 300, 570, 240));
+          twips.rect(120, 300, 660, 240));
     const QString captions[] = {QStringLiteral("For one date"), QStringLiteral("Every Day"),
                                 QStringLiteral("Every Week"), QStringLiteral("Every Month"),
                                 QStringLiteral("Every Year")};
@@ -194,7 +198,7 @@ void Editor::buildOptionsFrame(const Twips& twips)
     QRadioButton** controls[] = {&Once_Option, &Every_Day, &Every_Week, &Every_Month, &Every_Year};
     for (int i = 0; i < 5; ++i) {
         QRadioButton* o =
-            option(frame, names[i], captions[i], twips.rect(720, 270 + i * 360, 1500, 300));
+            option(frame, names[i], captions[i], twips.rect(780, 270 + i * 360, 1380, 300));
         *controls[i] = o;
         connect(o, &QRadioButton::toggled, this, [this, o](bool checked) {
             if (checked)
@@ -202,23 +206,23 @@ void Editor::buildOptionsFrame(const Twips& twips)
         });
     }
 
-    Advance_Days = lineBox(frame, QStringLiteral("Advance_Days"), twips.rect(2340, 270, 375, 345));
+    Advance_Days = lineBox(frame, QStringLiteral("Advance_Days"), twips.rect(2250, 270, 375, 345));
     Advance_Days->setMaxLength(2);
     Advance_Days->installEventFilter(this);
     QLabel* days = label(frame, QStringLiteral("Label5"), QStringLiteral("Days advance warning"),
-                         twips.rect(2775, 240, 1560, 420));
+                         twips.rect(2685, 240, 1680, 420));
     days->setWordWrap(true);
 
     Birthday_Frame = new QGroupBox(QStringLiteral("Calculate years"), frame);
     Birthday_Frame->setObjectName(QStringLiteral("Birthday_Frame"));
-    Birthday_Frame->setGeometry(twips.rect(2280, 780, 2055, 1320));
+    Birthday_Frame->setGeometry(twips.rect(2190, 780, 2190, 1320));
     Is_Birthday = new QCheckBox(QStringLiteral("Birthday / anniversary"), Birthday_Frame);
     Is_Birthday->setObjectName(QStringLiteral("Is_Birthday"));
-    Is_Birthday->setGeometry(twips.rect(120, 300, 1860, 300));
+    Is_Birthday->setGeometry(twips.rect(90, 300, 2040, 300));
     Label7 = label(Birthday_Frame, QStringLiteral("Label7"), QStringLiteral("Year of birth: "),
-                   twips.rect(120, 750, 1035, 285));
+                   twips.rect(90, 750, 1095, 285));
     Year_Of_Birth =
-        lineBox(Birthday_Frame, QStringLiteral("Year_Of_Birth"), twips.rect(1155, 720, 735, 345));
+        lineBox(Birthday_Frame, QStringLiteral("Year_Of_Birth"), twips.rect(1230, 720, 735, 345));
     Year_Of_Birth->setText(QStringLiteral("1900"));
     Birthday_Frame->setEnabled(false);
     Is_Birthday->setEnabled(false);
