@@ -59,6 +59,12 @@ public:
     // Opens the alarm window for Shown row AlarmRow and returns when it has closed.
     void setOpenAlarmWindow(std::function<void()> openAlarmWindow);
 
+    // What the alarm window changes on this window: the date line of board slot 1 to 4, and the
+    // clock, which it keeps running while the clock's tick waits for it.
+    QString dateCaption(int slot) const;
+    void setDateCaption(int slot, const QString& caption);
+    void setClockText(const QString& text);
+
     bool FormActive = false;
 
 public slots:
@@ -94,6 +100,7 @@ private:
     bool clockIconShown() const;
     void checkAlarms(const QDateTime& now);
     void positionWindow();
+    void openAlarmWindow();
 
     SharedState& m_state;
     const Clock& m_clock;
@@ -102,7 +109,7 @@ private:
     UserInterface& m_ui;
     StoreContext m_ctx;
     std::function<void()> m_endProcess;
-    std::function<void()> m_openAlarmWindow;
+    std::function<void()> m_openAlarmWindow = [this] { openAlarmWindow(); };
 
     QLineEdit* The_Time = nullptr;
     QLineEdit* Datum_Box = nullptr;
