@@ -118,7 +118,7 @@ Alarm::Alarm(SharedState& state, const Clock& clock, const DateLocale& locale, S
 Alarm::~Alarm()
 {
     // Destroyed while up without being closed (the program ending): later alarms must still ring.
-    if (isVisible() && !m_unloaded)
+    if (m_shown && !m_unloaded)
         m_state.AlarmShowing = false;
 }
 
@@ -177,6 +177,7 @@ void Alarm::showEvent(QShowEvent* event)
     // window's clock keeps ticking under a modal window, and must neither open a second alarm nor
     // play the today sound meanwhile.
     m_state.AlarmShowing = true;
+    m_shown = true;
     QDialog::showEvent(event);
 }
 
@@ -192,7 +193,8 @@ bool Alarm::eventFilter(QObject* watched, QEvent* event)
 void Alarm::Timer1_Timer()
 {
     This_Time->setText(m_clock.now().time().toString(QStringLiteral("hh:mm:ss")));
-    // The main window's clock does not tick while its tick waits for this window.
+    // The main window's clock tick that opened this window waits for it to close; its clock
+    // shows the time on meanwhile.
     m_mainForm.setClockText(This_Time->text());
 }
 

@@ -66,6 +66,7 @@ private:
     QDate m_date;
     QString m_dateText;
     QString m_title;
+    bool m_shown = false;
     bool m_unloaded = false;
 
     QLineEdit* Alarm_Time_Text = nullptr;
