@@ -62,6 +62,12 @@ public:
     // Shows the filled message editor and returns when it has closed (exec() when not set).
     void setShowEditor(std::function<void(Editor&)> showEditor);
 
+    // What the alarm window changes on this window: the date line of board slot 1 to 4, and the
+    // clock, which it keeps running while the clock's tick waits for it.
+    QString dateCaption(int slot) const;
+    void setDateCaption(int slot, const QString& caption);
+    void setClockText(const QString& text);
+
     bool FormActive = false;
 
 public slots:
@@ -101,6 +107,7 @@ private:
     void checkAlarms(const QDateTime& now);
     void positionWindow();
     bool messageSlotDoubleClicked(QObject* watched);
+    void openAlarmWindow();
 
     SharedState& m_state;
     const Clock& m_clock;
@@ -109,7 +116,7 @@ private:
     UserInterface& m_ui;
     StoreContext m_ctx;
     std::function<void()> m_endProcess;
-    std::function<void()> m_openAlarmWindow;
+    std::function<void()> m_openAlarmWindow = [this] { openAlarmWindow(); };
     std::function<void(Editor&)> m_showEditor;
 
     QLineEdit* The_Time = nullptr;
