@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "BgrColour.h"
+#include "SlotFrame.h"
 #include "TickTimer.h"
 #include "Twips.h"
 
@@ -184,8 +185,9 @@ void MainForm::buildBoard(QWidget* client, const Twips& twips)
     for (int s = 0; s < 4; ++s) {
         const QString n = QString::number(s + 1);
         MessageSlot& slot = Message[s];
-        slot.Date = frame(client, QStringLiteral("Message%1_Date").arg(n), QString(),
-                          twips.rect(slotPlaces[s].x(), slotPlaces[s].y(), 3975, 2550));
+        slot.Date = new SlotFrame(client);
+        slot.Date->setObjectName(QStringLiteral("Message%1_Date").arg(n));
+        slot.Date->setGeometry(twips.rect(slotPlaces[s].x(), slotPlaces[s].y(), 3975, 2550));
         slot.Title = textBox(slot.Date, QStringLiteral("Message%1_Title").arg(n),
                              twips.rect(120, 360, 3735, 420));
         QFont bold = slot.Title->font();

@@ -17,6 +17,7 @@ private slots:
     void pagingButtons();
     void captionColours();
     void slotShowsBeginnings();
+    void emptySlotFrameKeepsItsPlace();
     void todaySound_data();
     void todaySound();
     void welcomeOnFirstUse();
@@ -244,6 +245,27 @@ void TestMainFormBoard::slotShowsBeginnings()
     body->grab();
     QCOMPARE(body->verticalScrollBar()->value(), 0);
     QCOMPARE(body->cursorForPosition(QPoint(0, 0)).blockNumber(), 0);
+}
+
+void TestMainFormBoard::emptySlotFrameKeepsItsPlace()
+{
+    MainFormFixture f;
+    f.addEntries(3);
+    f.form.UpdateBoard();
+    f.form.Show_Delay_Timer();
+    auto* frame = f.child<QGroupBox>(MainFormFixture::slotName(4, "Date"));
+    QCOMPARE(frame->title(), QString());
+    const QImage empty = frame->grab().toImage();
+
+    // The same slot under a date line, as the next page may fill it.
+    frame->setTitle(f.caption(3));
+    const QImage captioned = frame->grab().toImage();
+
+    // Below the caption's line the frame is drawn alike: the border has neither moved nor
+    // changed its shape.
+    const int below = frame->fontMetrics().height() + 2;
+    const QRect rest(0, below, empty.width(), empty.height() - below);
+    QCOMPARE(captioned.copy(rest), empty.copy(rest));
 }
 
 void TestMainFormBoard::todaySound_data()
