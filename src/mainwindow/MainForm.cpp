@@ -75,7 +75,9 @@ MainForm::MainForm(SharedState& state, const Clock& clock, const DateLocale& loc
     : QMainWindow(parent), m_state(state), m_clock(clock), m_locale(locale), m_sound(sound),
       m_ui(ui), m_ctx{state, clock, locale, ui},
       // Ending at once means nothing else runs: no close handling, no saving, no destructors.
-      m_endProcess([] { std::_Exit(EXIT_SUCCESS); })
+      m_endProcess([] { std::_Exit(EXIT_SUCCESS); }),
+      m_systemDateFormat([] { return QLocale::system().dateFormat(QLocale::ShortFormat); }),
+      m_startDateFormat(m_systemDateFormat())
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Kelvaro v1.0 Beta"));

@@ -58,6 +58,9 @@ public:
     void setEndProcess(std::function<void()> endProcess);
     // Opens the alarm window for Shown row AlarmRow and returns when it has closed.
     void setOpenAlarmWindow(std::function<void()> openAlarmWindow);
+    // Reads the system's short date format as it is now; the clock ends the program when it
+    // differs from the format read when this is set (at construction: the system's own).
+    void setSystemDateFormat(std::function<QString()> systemDateFormat);
 
     bool FormActive = false;
 
@@ -93,6 +96,7 @@ private:
     bool isNormalState() const;
     bool clockIconShown() const;
     void checkAlarms(const QDateTime& now);
+    void endForChangedDateFormat();
     void positionWindow();
 
     SharedState& m_state;
@@ -103,6 +107,8 @@ private:
     StoreContext m_ctx;
     std::function<void()> m_endProcess;
     std::function<void()> m_openAlarmWindow;
+    std::function<QString()> m_systemDateFormat;
+    QString m_startDateFormat;
 
     QLineEdit* The_Time = nullptr;
     QLineEdit* Datum_Box = nullptr;
