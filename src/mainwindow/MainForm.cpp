@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "BgrColour.h"
+#include "SlotFrame.h"
 #include "TickTimer.h"
 #include "Twips.h"
 
@@ -74,7 +75,9 @@ MainForm::MainForm(SharedState& state, const Clock& clock, const DateLocale& loc
     : QMainWindow(parent), m_state(state), m_clock(clock), m_locale(locale), m_sound(sound),
       m_ui(ui), m_ctx{state, clock, locale, ui},
       // Ending at once means nothing else runs: no close handling, no saving, no destructors.
-      m_endProcess([] { std::_Exit(EXIT_SUCCESS); })
+      m_endProcess([] { std::_Exit(EXIT_SUCCESS); }),
+      m_systemDateFormat([] { return QLocale::system().dateFormat(QLocale::ShortFormat); }),
+      m_startDateFormat(m_systemDateFormat())
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Kelvaro v1.0 Beta"));
@@ -185,8 +188,9 @@ void MainForm::buildBoard(QWidget* client, const Twips& twips)
     for (int s = 0; s < 4; ++s) {
         const QString n = QString::number(s + 1);
         MessageSlot& slot = Message[s];
-        slot.Date = frame(client, QStringLiteral("Message%1_Date").arg(n), QString(),
-                          twips.rect(slotPlaces[s].x(), slotPlaces[s].y(), 3975, 2550));
+        slot.Date = new SlotFrame(client);
+        slot.Date->setObjectName(QStringLiteral("Message%1_Date").arg(n));
+        slot.Date->setGeometry(twips.rect(slotPlaces[s].x(), slotPlaces[s].y(), 3975, 2550));
         slot.Title = textBox(slot.Date, QStringLiteral("Message%1_Title").arg(n),
                              twips.rect(120, 360, 3735, 420));
         QFont bold = slot.Title->font();

@@ -68,6 +68,10 @@ public:
     void setDateCaption(int slot, const QString& caption);
     void setClockText(const QString& text);
 
+    // Reads the system's short date format as it is now; the clock ends the program when it
+    // differs from the format read when this is set (at construction: the system's own).
+    void setSystemDateFormat(std::function<QString()> systemDateFormat);
+
     bool FormActive = false;
 
 public slots:
@@ -105,6 +109,7 @@ private:
     bool isNormalState() const;
     bool clockIconShown() const;
     void checkAlarms(const QDateTime& now);
+    void endForChangedDateFormat();
     void positionWindow();
     bool messageSlotDoubleClicked(QObject* watched);
     void openAlarmWindow();
@@ -118,6 +123,8 @@ private:
     std::function<void()> m_endProcess;
     std::function<void()> m_openAlarmWindow = [this] { openAlarmWindow(); };
     std::function<void(Editor&)> m_showEditor;
+    std::function<QString()> m_systemDateFormat;
+    QString m_startDateFormat;
 
     QLineEdit* The_Time = nullptr;
     QLineEdit* Datum_Box = nullptr;

@@ -127,6 +127,9 @@ void MainForm::fillSlot(int slot, int row)
         PlaySound(m_state, m_sound, m_state.SoundFile);
 
     controls.Title->setText(shown[ShownField::Title - 1].toText(m_locale));
+    // setText leaves the cursor at the end, and a box too narrow for its title scrolls to it:
+    // the beginning of a title says more than its end.
+    controls.Title->setCursorPosition(0);
     controls.Body->setPlainText(shown[ShownField::Body - 1].toText(m_locale));
 }
 

@@ -33,24 +33,28 @@ void MainForm::Klok_Timer()
     The_Time->setText(now.time().toString(QStringLiteral("hh:mm:ss")));
 
     const QString today = m_locale.shortDate(now.date());
-    // Read leniently: a date written before the system's date format changed still reads, and
-    // then differs from today by more than one day. Read only when it is not today's text: that
-    // is nearly always there, and the tick comes every second.
+    // Dates are held as text in the system's format of the program's start. Should that format
+    // change while the program runs (where the system lets a running program see it), what the
+    // program reads from the system no longer matches what it holds: it ends before they meet.
+    if (m_systemDateFormat() != m_startDateFormat) {
+        endForChangedDateFormat();
+        return;
+    }
+    // Read only when it is not today's text: that is nearly always there, and the tick comes
+    // every second.
     const QString datumText = Datum_Box->text();
-    const QDate shown = datumText != today ? m_locale.parseTypedDate(datumText) : QDate();
-    if (shown.isValid()) {
-        if (m_locale.shortDate(shown.addDays(1)) == today) {
+    if (datumText != today) {
+        // A date written in this format reads back as the same text, whichever day it names: the
+        // date moved on, at midnight or by a jump (a resume from suspend, a clock set by hand),
+        // and the board follows it. A date that reads only leniently was written in another
+        // format; text that is no date at all is left alone.
+        const QDate shown = m_locale.parseShortDate(datumText);
+        if (shown.isValid() && m_locale.shortDate(shown) == datumText) {
             Datum_Box->setText(today);
             m_state.AutoClose = false;
             UpdateBoard();
-        } else {
-            m_state.SaveBlocked = true;
-            m_ui.messageBox(QStringLiteral("Attention! Dateformat or date changed unexpectedly. "
-                                           "Cannot adjust without exiting first. Kelvaro will be "
-                                           "closed to avoid possible loss of data or of data "
-                                           "integrity."),
-                            UserInterface::Ok | UserInterface::Exclamation);
-            m_endProcess();
+        } else if (m_locale.parseTypedDate(datumText).isValid()) {
+            endForChangedDateFormat();
             return;
         }
     }
@@ -68,6 +72,22 @@ void MainForm::Klok_Timer()
 
     if (m_state.AlarmToday && !m_state.AlarmShowing)
         checkAlarms(now);
+}
+
+void MainForm::endForChangedDateFormat()
+{
+    m_state.SaveBlocked = true;
+    m_ui.messageBox(QStringLiteral("Attention! Dateformat or date changed unexpectedly. Cannot "
+                                   "adjust without exiting first. Kelvaro will be closed to avoid "
+                                   "possible loss of data or of data integrity."),
+                    UserInterface::Ok | UserInterface::Exclamation);
+    m_endProcess();
+}
+
+void MainForm::setSystemDateFormat(std::function<QString()> systemDateFormat)
+{
+    m_systemDateFormat = std::move(systemDateFormat);
+    m_startDateFormat = m_systemDateFormat();
 }
 
 bool MainForm::clockIconShown() const

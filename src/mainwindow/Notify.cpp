@@ -1,5 +1,6 @@
 #include "Notify.h"
 
+#include "TextWrap.h"
 #include "WindowRoutines.h"
 
 #include <QFrame>
@@ -8,13 +9,20 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
+#include <algorithm>
 
 namespace kelvaro {
 
 namespace {
 
 constexpr int NoticeMs = 2000;
+// The usual client area and the text's place in it, in twips; a longer notice makes both larger.
+constexpr int ClientWidth = 4455;
+constexpr int ClientHeight = 945;
+constexpr int TextWidth = 3975;
+constexpr int TextHeight = 495;
 
 // The layout is drawn in twips (1440 to the inch) and placed at the screen's logical resolution.
 class TwipScale {
@@ -47,25 +55,21 @@ Notify::Notify(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Kelvaro"));
     setModal(true);
-    const TwipScale twips(screen());
-    setFixedSize(twips.x(4455), twips.y(945));
 
     m_frame1->setObjectName(QStringLiteral("Frame1"));
     m_frame1->setFrameShape(QFrame::Box);
     m_frame1->setFrameShadow(QFrame::Sunken);
-    m_frame1->setGeometry(twips.rect(120, 0, 4215, 855));
 
-    // A label rather than a text box: it shows no caret, and a long notice wraps instead of
-    // being cut off.
+    // A label rather than a text box: it shows no caret. setText() breaks the lines itself, so
+    // that a path too long for a line is broken too rather than cut off.
     m_text1->setObjectName(QStringLiteral("Text1"));
     m_text1->setAlignment(Qt::AlignCenter);
-    m_text1->setWordWrap(true);
-    m_text1->setGeometry(twips.rect(120, 240, 3975, 495));
 
     // Below the client area: never seen, only holds the focus. Pressing it does nothing.
     m_fakeButton->setObjectName(QStringLiteral("FakeButton"));
     m_fakeButton->setAutoDefault(false);
-    m_fakeButton->setGeometry(twips.rect(480, 1200, 1935, 375));
+    const TwipScale twips(screen());
+    placeControls(twips.x(TextWidth), twips.y(TextHeight));
 
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setSingleShot(true);
@@ -78,7 +82,40 @@ Notify::Notify(QWidget* parent)
 
 void Notify::setText(const QString& text)
 {
-    m_text1->setText(text);
+    const TwipScale twips(screen());
+    const QFontMetrics metrics = m_text1->fontMetrics();
+    // The window manager's frame is not known before the window is shown: leave it room.
+    const int frameRoom = 2 * style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QRect screenRoom = screen() ? screen()->availableGeometry() : QRect();
+    const int maxHeight = screenRoom.height() - twips.y(ClientHeight - TextHeight) - frameRoom;
+    const auto heightOf = [&](const QStringList& lines) {
+        return int(lines.size()) * metrics.lineSpacing();
+    };
+
+    int width = twips.x(TextWidth);
+    QStringList lines = wrapToWidth(text, metrics, width);
+    if (!screenRoom.isEmpty() && heightOf(lines) > maxHeight) {
+        // Too tall for the screen at the usual width: as wide as the screen allows instead.
+        width = std::max(width, screenRoom.width() - twips.x(ClientWidth - TextWidth) - frameRoom);
+        lines = wrapToWidth(text, metrics, width);
+    }
+    m_text1->setText(lines.join(u'\n'));
+    int height = std::max(twips.y(TextHeight), m_text1->sizeHint().height());
+    if (!screenRoom.isEmpty())
+        height = std::min(height, maxHeight);
+    placeControls(width, height);
+}
+
+void Notify::placeControls(int textWidth, int textHeight)
+{
+    // The frame and the window grow with the text, keeping their margins around it.
+    const TwipScale twips(screen());
+    const int wider = textWidth - twips.x(TextWidth);
+    const int taller = textHeight - twips.y(TextHeight);
+    setFixedSize(twips.x(ClientWidth) + wider, twips.y(ClientHeight) + taller);
+    m_frame1->setGeometry(twips.rect(120, 0, 4215, 855).adjusted(0, 0, wider, taller));
+    m_text1->setGeometry(twips.x(120), twips.y(240), textWidth, textHeight);
+    m_fakeButton->setGeometry(twips.rect(480, 1200, 1935, 375).translated(0, taller));
 }
 
 void Notify::Timer1_Timer()

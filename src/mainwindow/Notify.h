@@ -20,6 +20,8 @@ class Notify final : public QDialog {
 public:
     explicit Notify(QWidget* parent = nullptr);
 
+    // Shows text whole: the window grows to the height of its lines, and to the screen's width
+    // when it would be taller than the screen.
     void setText(const QString& text);
 
 public slots:
@@ -31,6 +33,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void placeControls(int textWidth, int textHeight);
+
     QFrame* m_frame1;
     QLabel* m_text1;
     QPushButton* m_fakeButton;

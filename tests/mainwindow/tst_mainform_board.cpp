@@ -1,6 +1,8 @@
 #include "MainFormFixture.h"
 #include "Recurrence.h"
 
+#include <QScrollBar>
+
 using namespace kelvaro;
 using namespace kelvaro::test;
 
@@ -14,6 +16,8 @@ private slots:
     void pagingButtons_data();
     void pagingButtons();
     void captionColours();
+    void slotShowsBeginnings();
+    void emptySlotFrameKeepsItsPlace();
     void todaySound_data();
     void todaySound();
     void welcomeOnFirstUse();
@@ -196,6 +200,72 @@ void TestMainFormBoard::captionColours()
     QCOMPARE(f.title(1), QStringLiteral("Tomorrow"));
     QCOMPARE(f.captionColour(1), QColor(255, 0, 0));
     QCOMPARE(f.captionColour(2), QColor(0, 0, 0));
+}
+
+// The index of the first character a title box shows, as last painted.
+static int firstShownCharacter(QLineEdit* box)
+{
+    box->grab();
+    return box->cursorPositionAt(QPoint(0, box->height() / 2));
+}
+
+void TestMainFormBoard::slotShowsBeginnings()
+{
+    MainFormFixture f;
+    QStringList bodyLines;
+    for (int i = 1; i <= 30; ++i)
+        bodyLines << QStringLiteral("Line %1 of a body taller than its box").arg(i);
+    const QString longTitle =
+        QStringLiteral("Dentist appointment and a rather long title that does not fit its box");
+    // First on page 1, and first on page 2 after three more.
+    f.add(f.today().addDays(1), longTitle);
+    f.add(f.today().addDays(10), longTitle);
+    for (int record : {1, 2})
+        f.state.Messages(record, Field::Body) = bodyLines.join(u'\n');
+    f.addEntries(3);
+    f.form.UpdateBoard();
+    f.form.Show_Delay_Timer();
+    auto* title = f.child<QLineEdit>(MainFormFixture::slotName(1, "Title"));
+    auto* body = f.child<QPlainTextEdit>(MainFormFixture::slotName(1, "Body"));
+    QCOMPARE(title->text(), longTitle);
+    QCOMPARE(firstShownCharacter(title), 0);
+    body->grab();
+    QCOMPARE(body->cursorForPosition(QPoint(0, 0)).blockNumber(), 0);
+
+    // The reader scrolls both boxes to their ends; the next page shows its slot from the start.
+    title->end(false);
+    QVERIFY(firstShownCharacter(title) > 0);
+    body->moveCursor(QTextCursor::End);
+    QVERIFY(body->verticalScrollBar()->value() > 0);
+    f.form.Forward_Click();
+    MainFormFixture::runIdleTicks();
+    QCOMPARE(f.pageNumber(), QStringLiteral("Page 2 of 2"));
+    QCOMPARE(title->text(), longTitle);
+    QCOMPARE(firstShownCharacter(title), 0);
+    body->grab();
+    QCOMPARE(body->verticalScrollBar()->value(), 0);
+    QCOMPARE(body->cursorForPosition(QPoint(0, 0)).blockNumber(), 0);
+}
+
+void TestMainFormBoard::emptySlotFrameKeepsItsPlace()
+{
+    MainFormFixture f;
+    f.addEntries(3);
+    f.form.UpdateBoard();
+    f.form.Show_Delay_Timer();
+    auto* frame = f.child<QGroupBox>(MainFormFixture::slotName(4, "Date"));
+    QCOMPARE(frame->title(), QString());
+    const QImage empty = frame->grab().toImage();
+
+    // The same slot under a date line, as the next page may fill it.
+    frame->setTitle(f.caption(3));
+    const QImage captioned = frame->grab().toImage();
+
+    // Below the caption's line the frame is drawn alike: the border has neither moved nor
+    // changed its shape.
+    const int below = frame->fontMetrics().height() + 2;
+    const QRect rest(0, below, empty.width(), empty.height() - below);
+    QCOMPARE(captioned.copy(rest), empty.copy(rest));
 }
 
 void TestMainFormBoard::todaySound_data()

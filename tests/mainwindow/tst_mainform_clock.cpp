@@ -11,8 +11,10 @@ class TestMainFormClock : public QObject {
     Q_OBJECT
 private slots:
     void midnightRollsTheBoardOver();
-    void unexpectedDateEndsWithoutSaving_data();
-    void unexpectedDateEndsWithoutSaving();
+    void dateJumpRollsTheBoardOver_data();
+    void dateJumpRollsTheBoardOver();
+    void dateFormatChangeEndsWithoutSaving_data();
+    void dateFormatChangeEndsWithoutSaving();
     void unreadableDateBoxIsLeftAlone();
     void minimizedClockTicksEveryMinute_data();
     void minimizedClockTicksEveryMinute();
@@ -58,21 +60,73 @@ void TestMainFormClock::midnightRollsTheBoardOver()
     QVERIFY(!f.showDelay()->isActive());
 }
 
-void TestMainFormClock::unexpectedDateEndsWithoutSaving_data()
+void TestMainFormClock::dateJumpRollsTheBoardOver_data()
 {
-    QTest::addColumn<QString>("dateBox"); // empty: today's short date
     QTest::addColumn<int>("daysMoved");
+    QTest::addColumn<QStringList>("titles"); // slots 1 and 2 after the jump
+    QTest::addColumn<QStringList>("dayCounts");
 
-    QTest::newRow("two days ahead") << QString() << 2;
-    QTest::newRow("set back a day") << QString() << -1;
-    QTest::newRow("date format changed") << QStringLiteral("2026-03-15") << 0;
+    // A weekly message due tomorrow is two days past after a resume three days later: rolled on
+    // by a week.
+    QTest::newRow("resumed 3 days later")
+        << 3 << QStringList{QStringLiteral("Once"), QStringLiteral("Weekly")}
+        << QStringList{QStringLiteral("  (2 days)"), QStringLiteral("  (5 days)")};
+    QTest::newRow("set back a day")
+        << -1 << QStringList{QStringLiteral("Weekly"), QStringLiteral("Once")}
+        << QStringList{QStringLiteral("  (2 days)"), QStringLiteral("  (6 days)")};
 }
 
-void TestMainFormClock::unexpectedDateEndsWithoutSaving()
+void TestMainFormClock::dateJumpRollsTheBoardOver()
+{
+    QFETCH(int, daysMoved);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, dayCounts);
+    MainFormFixture f;
+    f.add(f.today().addDays(1), QStringLiteral("Weekly"), QStringLiteral("WEEKLY"));
+    f.add(f.today().addDays(5), QStringLiteral("Once"));
+    f.form.Form_Activate();
+    f.form.UpdateBoard();
+    f.form.Show_Delay_Timer();
+    QVERIFY(!f.showDelay()->isActive());
+    f.state.AutoClose = true;
+
+    f.clock.advanceDays(daysMoved);
+    f.form.Klok_Timer();
+
+    QCOMPARE(f.processEnds, 0);
+    QVERIFY(!f.state.SaveBlocked);
+    QVERIFY(f.ui.boxes.isEmpty());
+    QCOMPARE(f.datumBox()->text(), f.locale.shortDate(f.today()));
+    QVERIFY(!f.state.AutoClose);
+    // Rebuilt for the new day, and the pages turn again.
+    QVERIFY(f.showDelay()->isActive());
+    f.form.Show_Delay_Timer();
+    for (int slot : {1, 2}) {
+        QCOMPARE(f.title(slot), titles[slot - 1]);
+        QVERIFY2(f.caption(slot).endsWith(dayCounts[slot - 1]), qPrintable(f.caption(slot)));
+    }
+    // The next tick finds today's date in place and rebuilds nothing.
+    f.clock.advanceSeconds(1);
+    f.form.Klok_Timer();
+    QVERIFY(!f.showDelay()->isActive());
+}
+
+void TestMainFormClock::dateFormatChangeEndsWithoutSaving_data()
+{
+    QTest::addColumn<QString>("dateBox");           // empty: today's short date
+    QTest::addColumn<QString>("systemFormatLater"); // empty: the system's format stays
+
+    QTest::newRow("date box in another format") << QStringLiteral("2026-03-15") << QString();
+    QTest::newRow("system format changed") << QString() << QStringLiteral("yyyy-MM-dd");
+}
+
+void TestMainFormClock::dateFormatChangeEndsWithoutSaving()
 {
     QFETCH(QString, dateBox);
-    QFETCH(int, daysMoved);
+    QFETCH(QString, systemFormatLater);
     MainFormFixture f;
+    QString systemFormat = QStringLiteral("dd-MM-yyyy");
+    f.form.setSystemDateFormat([&] { return systemFormat; });
     f.add(f.today(), QStringLiteral("With an alarm"));
     f.state.Messages(1, Field::AlarmTime) = QStringLiteral("09:00");
     f.form.UpdateBoard();
@@ -82,7 +136,9 @@ void TestMainFormClock::unexpectedDateEndsWithoutSaving()
         f.datumBox()->setText(dateBox);
     const QString shownDate = f.datumBox()->text();
 
-    f.clock.advanceDays(daysMoved);
+    if (!systemFormatLater.isEmpty())
+        systemFormat = systemFormatLater;
+    f.clock.advanceSeconds(1);
     f.form.Klok_Timer();
 
     QVERIFY(f.state.SaveBlocked);

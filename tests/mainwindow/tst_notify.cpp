@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -16,6 +17,8 @@ class TestNotify : public QObject {
 
 private slots:
     void window();
+    void wholeTextShown_data();
+    void wholeTextShown();
     void keysDoNothingTimerCloses_data();
     void keysDoNothingTimerCloses();
     void showNoticeWaitsForTheTimer();
@@ -50,6 +53,54 @@ void TestNotify::window()
     auto* fakeButton = notify.findChild<QPushButton*>(QStringLiteral("FakeButton"));
     QVERIFY(fakeButton);
     QVERIFY(fakeButton->y() >= notify.height());
+}
+
+void TestNotify::wholeTextShown_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("three lines") << QStringLiteral(
+        "Aborting auto-launch. Option 'No auto launch if restart within 15 minutes' is in effect.");
+    QTest::newRow("long path") << QStringLiteral(
+        "\"/home/someone/Documents/Planning/Family and friends/Birthdays-and-anniversaries_2026"
+        ".rmf\" not found. Creating new...");
+    QTest::newRow("Windows path") << QStringLiteral(
+        "\"C:\\Users\\someone\\AppData\\Roaming\\Kelvaro\\Birthdays and anniversaries.rmf\" "
+        "not found. Creating new...");
+    QTest::newRow("one long word") << QStringLiteral("Notice ") + QString(120, u'x');
+    QTest::newRow("own line breaks")
+        << QStringLiteral("First line\nSecond line\n\nFourth line\nFifth line\nSixth line");
+    // Taller than the screen at the usual width: the notice widens instead.
+    QTest::newRow("long text") << QStringLiteral("Something happened. ").repeated(100);
+}
+
+void TestNotify::wholeTextShown()
+{
+    QFETCH(QString, text);
+    Notify notify;
+    notify.setText(text);
+
+    auto* label = notify.findChild<QLabel*>(QStringLiteral("Text1"));
+    auto* frame = notify.findChild<QFrame*>(QStringLiteral("Frame1"));
+    const QString shown = label->text();
+    // Every character is there; only blanks became line breaks.
+    const auto withoutBlanks = [](QString t) { return t.remove(u' ').remove(u'\n'); };
+    QCOMPARE(withoutBlanks(shown), withoutBlanks(text));
+    // All lines fit down, every line fits across, and nothing sticks out of its container.
+    const QFontMetrics metrics = label->fontMetrics();
+    const QRect needed = metrics.boundingRect(QRect(0, 0, label->width(), 100000),
+                                              int(label->alignment()) | Qt::TextWordWrap, shown);
+    QVERIFY2(needed.height() <= label->height(),
+             qPrintable(QStringLiteral("%1 > %2").arg(needed.height()).arg(label->height())));
+    for (const QString& line : shown.split(u'\n'))
+        QVERIFY2(metrics.horizontalAdvance(line) <= label->width(), qPrintable(line));
+    QVERIFY(frame->contentsRect().contains(label->geometry()));
+    QVERIFY(notify.rect().contains(frame->geometry()));
+    // Within the screen, and still not to be resized; the focus holder stays out of sight.
+    const QRect screen = notify.screen()->availableGeometry();
+    QVERIFY(notify.width() <= screen.width() && notify.height() <= screen.height());
+    QCOMPARE(notify.minimumSize(), notify.maximumSize());
+    QVERIFY(notify.findChild<QPushButton*>(QStringLiteral("FakeButton"))->y() >= notify.height());
 }
 
 void TestNotify::keysDoNothingTimerCloses_data()
