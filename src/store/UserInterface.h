@@ -19,6 +19,7 @@ public:
         Question = 32,
         Exclamation = 48,
         Information = 64,
+        DefaultButton2 = 256, // the second button is the default: No of Yes/No
     };
     enum class Answer { Ok, Cancel, Yes, No, Retry };
 
