@@ -282,8 +282,9 @@ void FileSelector::fillFiles()
     // matches "BELL.WAV".
     File1->addItems(
         QDir(m_folder).entryList({m_pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase));
-    // No file is chosen until the user chooses one; the first arrow key then takes the first.
-    File1->setCurrentRow(-1);
+    // No file is chosen until the user chooses one, and the first arrow key takes the first file:
+    // a list given the focus without a current item would make the first file current unseen.
+    File1->setCurrentIndex(QModelIndex());
 }
 
 QString FileSelector::selectedFile() const
