@@ -380,8 +380,11 @@ void TestFileSelector::openSavesTheCurrentFileFirst()
     f.open(QStringLiteral("open"));
     const QString other = f.files + QStringLiteral("/OTHER.RMF");
 
+    // A double click on a file is OK: the first click, then the second.
     f.choose(QStringLiteral("OTHER.RMF"));
-    f.picker.Command1_Click();
+    const QListWidgetItem* item = f.fileList()->findItems(QStringLiteral("OTHER.RMF"), {})[0];
+    QTest::mouseDClick(f.fileList()->viewport(), Qt::LeftButton, {},
+                       f.fileList()->visualItemRect(item).center());
 
     QVERIFY(readBytes(f.files + QStringLiteral("/Diary.rmf")).contains("Typed before opening"));
     QCOMPARE(f.state.MessageFile, other);
@@ -434,8 +437,9 @@ void TestFileSelector::soundModesTakeTheirOwnSound()
     const QByteArray settings = readBytes(f.state.OptionsFile);
     f.open(mode);
 
+    // Enter in the file list is OK.
     f.choose(QStringLiteral("LOUD.WAV"));
-    f.picker.Command1_Click();
+    QTest::keyClick(f.fileList(), Qt::Key_Return);
 
     const QString loud = f.sounds + QStringLiteral("/LOUD.WAV");
     QCOMPARE(f.state.SoundFile, mode == u"sound" ? loud : bell);
