@@ -161,7 +161,7 @@ int main(int argc, char* argv[])
     SystemClock clock;
     DateLocale locale;
     QtSound sound;
-    WindowUserInterface ui(state, sound);
+    WindowUserInterface ui(state, clock, locale, sound);
     SingleInstance instance(folder + QStringLiteral("/bench.lock"));
     mark(split, "services");
     MainForm form(state, clock, locale, sound, ui);

@@ -31,7 +31,7 @@ int main(int argc, char* argv[])
     kelvaro::SystemClock clock;
     kelvaro::DateLocale locale;
     kelvaro::QtSound sound;
-    kelvaro::WindowUserInterface ui(state, sound);
+    kelvaro::WindowUserInterface ui(state, clock, locale, sound);
     kelvaro::SingleInstance instance;
     kelvaro::MainForm form(state, clock, locale, sound, ui);
     ui.setMainForm(&form);

@@ -1,5 +1,6 @@
 #include "WindowUserInterface.h"
 
+#include "FileSelector.h"
 #include "MainForm.h"
 #include "Notify.h"
 #include "Shortcuts.h"
@@ -63,8 +64,9 @@ UserInterface::Answer answerOf(int button)
 
 } // namespace
 
-WindowUserInterface::WindowUserInterface(SharedState& state, Sound& sound)
-    : m_state(state), m_sound(sound)
+WindowUserInterface::WindowUserInterface(SharedState& state, const Clock& clock,
+                                         const DateLocale& locale, Sound& sound)
+    : m_state(state), m_clock(clock), m_locale(locale), m_sound(sound)
 {
 }
 
@@ -126,8 +128,11 @@ void WindowUserInterface::closeClockIcon()
 
 void WindowUserInterface::showFilePicker()
 {
-    // The file picker is not part of the program yet: nothing opens, and the Pick flags stay set
-    // for it.
+    // Guarded: the window it opens over may go away while it waits, taking the picker with it.
+    QPointer<FileSelector> picker =
+        new FileSelector(m_state, m_clock, m_locale, *this, boxParent());
+    picker->exec();
+    delete picker;
 }
 
 void WindowUserInterface::getSystemDirs()

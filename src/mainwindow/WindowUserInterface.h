@@ -8,6 +8,8 @@
 
 namespace kelvaro {
 
+class Clock;
+class DateLocale;
 class MainForm;
 class Sound;
 struct SharedState;
@@ -16,7 +18,8 @@ struct SharedState;
 // board of the main window, and the desktop's folders, shortcuts, sound and screen.
 class WindowUserInterface final : public UserInterface {
 public:
-    WindowUserInterface(SharedState& state, Sound& sound);
+    WindowUserInterface(SharedState& state, const Clock& clock, const DateLocale& locale,
+                        Sound& sound);
 
     // The window whose board updateBoard() rebuilds; boxes open over it when nothing else is
     // active.
@@ -38,6 +41,8 @@ private:
     QWidget* boxParent() const;
 
     SharedState& m_state;
+    const Clock& m_clock;
+    const DateLocale& m_locale;
     Sound& m_sound;
     XdgSpecialFolders m_folders;
     QPointer<MainForm> m_mainForm;
