@@ -2,6 +2,7 @@
 #include "DateLocale.h"
 #include "MainForm.h"
 #include "ProgramFolder.h"
+#include "ProgramIcon.h"
 #include "QtSound.h"
 #include "SingleInstance.h"
 #include "WindowUserInterface.h"
@@ -20,6 +21,7 @@ int main(int argc, char* argv[])
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvaro"));
+    QApplication::setWindowIcon(kelvaro::ProgramIcon());
     // Minimized to the tray the program has no visible window and must not end.
     QApplication::setQuitOnLastWindowClosed(false);
 

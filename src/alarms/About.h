@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace kelvaro {
+
+// The About box: the program icon (Image1) and the version line (Label1). It has no buttons; the
+// title bar's close button closes it.
+class About final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(About)
+public:
+    explicit About(QWidget* parent = nullptr);
+
+private:
+    QLabel* m_image1;
+    QLabel* m_label1;
+};
+
+// Opens the About box centred on the screen, or brings it forward, centred again, when it is open
+// already. The main window's "&About..." and the tray's "&About Kelvaro" call this.
+About* ShowAbout();
+
+} // namespace kelvaro

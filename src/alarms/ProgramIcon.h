@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QIcon>
+
+namespace kelvaro {
+
+// The program's icon, a calendar page with a bell, in every size it is drawn at (16 to 256
+// pixels), from the resources linked into the program.
+QIcon ProgramIcon();
+
+} // namespace kelvaro
