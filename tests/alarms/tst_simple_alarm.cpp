@@ -152,9 +152,11 @@ void TestSimpleAlarm::keysReachEveryControl()
     g.minutes()->setText(QStringLiteral("2"));
     QTest::keyClick(g.window, Qt::Key_G, Qt::AltModifier);
     QTRY_VERIFY(g.window->countingDown());
+    QPointer<Simple_Alarm> stopped = g.window;
     QTest::keyClick(g.window, Qt::Key_S, Qt::AltModifier);
-    QTRY_VERIFY(!g.window->isVisible());
-    QVERIFY(!g.window->countingDown());
+    // Closed, and gone while the test waited.
+    QTRY_VERIFY(!g.opener.window());
+    QTRY_VERIFY(stopped.isNull());
 }
 
 void TestSimpleAlarm::countsDownAndRings()

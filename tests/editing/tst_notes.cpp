@@ -163,9 +163,8 @@ void TestNotes::keysReachEveryControl()
     QVERIFY(f.window->NotesChanged);
     QTest::keyClick(f.window, Qt::Key_E, Qt::AltModifier);
     // An access key presses its button the way a click does, after showing it pressed.
-    QTRY_VERIFY(!f.window->isVisible());
+    QTRY_VERIFY(!f.opener.window());
     QVERIFY(f.ui.boxes.isEmpty());
-    QVERIFY(f.closed());
     QCOMPARE(f.fileBytes(), QByteArray("\"Milk, eggs\r\nbread\r\nCall Tennemark\"\r\n"));
 
     // Alt+C cancels.
@@ -173,8 +172,7 @@ void TestNotes::keysReachEveryControl()
     QApplication::setActiveWindow(f.window);
     QVERIFY(QTest::qWaitForWindowActive(f.window));
     QTest::keyClick(f.window, Qt::Key_C, Qt::AltModifier);
-    QTRY_VERIFY(!f.window->isVisible());
-    QVERIFY(f.closed());
+    QTRY_VERIFY(!f.opener.window());
 }
 
 void TestNotes::closing_data()
