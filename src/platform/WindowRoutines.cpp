@@ -58,7 +58,7 @@ void CenterForm(QWidget* window)
                  area.y() + (area.height() - size.height()) / 2);
 }
 
-void UnloadAllForms(const QWidget* keep)
+bool UnloadAllForms(const QWidget* keep)
 {
     QList<QPointer<QWidget>> windows;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -79,10 +79,12 @@ void UnloadAllForms(const QWidget* keep)
         }
     }
     // Closing one window may delete another.
+    bool allClosed = true;
     for (const QPointer<QWidget>& window : windows) {
-        if (window)
-            window->close();
+        if (window && !window->close())
+            allClosed = false;
     }
+    return allClosed;
 }
 
 } // namespace kelvaro

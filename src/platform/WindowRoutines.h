@@ -22,6 +22,7 @@ void CenterForm(QWidget* window);
 
 // Closes every window of the program except keep (the main window closing them from its own
 // close). Each window gets its close event, so one with unsaved work can still ask about it.
-void UnloadAllForms(const QWidget* keep = nullptr);
+// False when a window refused to close (its work could not be saved): the exit should stop then.
+bool UnloadAllForms(const QWidget* keep = nullptr);
 
 } // namespace kelvaro

@@ -49,6 +49,14 @@ QString parseNotes(QStringView contents)
     return text.toString();
 }
 
+bool notesReadWhole(QStringView contents)
+{
+    const QStringView item = contents.trimmed();
+    const QString text = parseNotes(contents);
+    // A hand-written text without a comma or line break reads whole too.
+    return item.isEmpty() || item == text || item == formatItem(Value(text));
+}
+
 bool WriteNotes(StoreContext& ctx, const QString& text)
 {
     const QString& path = ctx.state.NotesFile;

@@ -25,6 +25,11 @@ QByteArray formatNotes(const QString& text);
 // up to its first comma or line break; a quoted text that never closes runs to the end.
 QString parseNotes(QStringView contents);
 
+// Whether parseNotes() gives back everything contents hold, so that saving over the file loses
+// nothing: false for a file written by hand (its text ends at the first comma) and for one with
+// more after its closing quote. Blanks and line breaks around the item do not count.
+bool notesReadWhole(QStringView contents);
+
 // Replaces NotesFile with text, in one step. A failure is reported to the user; the file on disk
 // is then unchanged.
 bool WriteNotes(StoreContext& ctx, const QString& text);

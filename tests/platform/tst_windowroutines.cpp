@@ -225,7 +225,7 @@ void TestWindowRoutines::unloadAllForms()
     keepsWork->show();
     Closable<QMenu> trayMenu;
 
-    UnloadAllForms(&mainWindow);
+    QVERIFY(!UnloadAllForms(&mainWindow));
 
     QCOMPARE(mainWindow.closeEvents, 0);
     QVERIFY(mainWindow.isVisible());
@@ -238,7 +238,8 @@ void TestWindowRoutines::unloadAllForms()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(discardedGuard.isNull());
 
-    UnloadAllForms();
+    keepsWork->refuse = false;
+    QVERIFY(UnloadAllForms());
     QCOMPARE(mainWindow.closeEvents, 1);
     QVERIFY(!mainWindow.isVisible());
 

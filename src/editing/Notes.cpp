@@ -1,0 +1,175 @@
+#include "Notes.h"
+
+#include "BgrColour.h"
+#include "FileSafety.h"
+#include "MessageFile.h"
+#include "NotesFile.h"
+#include "PathRoutines.h"
+#include "TextCodec.h"
+#include "Twips.h"
+#include "WindowRoutines.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace kelvaro {
+
+namespace {
+
+// The client area, in twips.
+constexpr int ClientWidth = 4965;
+constexpr int ClientHeight = 6720;
+
+// The file keeps CR LF line breaks; the text box works with LF.
+QString boxText(QString fileText)
+{
+    return fileText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QString fileText(QString boxText)
+{
+    return boxText.replace(u'\n', QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+Notes::Notes(SharedState& state, const Clock& clock, const DateLocale& locale, UserInterface& ui,
+             QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_state(state), m_ui(ui), m_ctx{state, clock, locale, ui}
+{
+    setObjectName(QStringLiteral("Notes"));
+    setWindowTitle(QStringLiteral("Notes"));
+    QFont font = this->font();
+    font.setPointSize(8);
+    setFont(font);
+    const Twips twips(logicalDpiY());
+    setFixedSize(twips.size(ClientWidth, ClientHeight));
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(twips.rect(90, 0, 4785, 6075));
+    Text1 = new QPlainTextEdit(Frame1);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(twips.rect(105, 165, 4575, 5805));
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab goes on to the buttons, so that the keyboard reaches them.
+    Text1->setTabChangesFocus(true);
+
+    Command2 = new QPushButton(QStringLiteral("&Exit and Save"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setGeometry(twips.rect(90, 6180, 2340, 435));
+    Command1 = new QPushButton(QStringLiteral("&Cancel"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(twips.rect(2535, 6180, 2340, 435));
+    setTabOrder(Text1, Command2);
+    setTabOrder(Command2, Command1);
+    connect(Command1, &QPushButton::clicked, this, &Notes::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Notes::Command2_Click);
+
+    Form_Load();
+    connect(Text1, &QPlainTextEdit::textChanged, this, [this] { NotesChanged = true; });
+    Text1->setFocus();
+}
+
+void Notes::Form_Load()
+{
+    QPalette p = Text1->palette();
+    p.setColor(QPalette::Base, colourFromBgr(m_state.TextBackColor));
+    Text1->setPalette(p);
+    CenterForm(this);
+
+    const QString& path = m_state.NotesFile;
+    // The notice follows the creation, so that it never announces a file that was not made.
+    if (!FileExists(path) && CreateNotesFile(m_ctx))
+        m_ui.showNotice(u'"' + FileNameOf(path) +
+                        QStringLiteral("\" not found. New file created."));
+
+    if (!FileExists(path)) {
+        m_ui.messageBox(
+            QStringLiteral(
+                "Exceptional error. Tried to create Notes file but file still not found."),
+            UserInterface::Critical);
+    } else if (const std::optional<QString> text = ReadNotes(m_ctx)) {
+        Text1->setPlainText(boxText(*text));
+    } else {
+        m_ui.messageBox(QStringLiteral("The notes file \"%1\" could not be read. It is left as it "
+                                       "is: the notes cannot be saved over it.")
+                            .arg(path),
+                        UserInterface::Critical);
+    }
+    NotesChanged = false;
+}
+
+void Notes::Command1_Click()
+{
+    close();
+}
+
+void Notes::reject()
+{
+    Command1_Click();
+}
+
+void Notes::Command2_Click()
+{
+    if (saveNotes())
+        close();
+}
+
+void Notes::closeEvent(QCloseEvent* event)
+{
+    // Not QDialog's: it would call reject(), which closes.
+    if (NotesChanged &&
+        m_ui.messageBox(QStringLiteral("Unloading notes. Save changes?"),
+                        UserInterface::YesNo | UserInterface::Exclamation,
+                        QStringLiteral("Please confirm")) == UserInterface::Answer::Yes &&
+        !saveNotes()) {
+        // The failure was reported; the text stays in the window to be saved elsewhere or later.
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+bool Notes::saveNotes()
+{
+    if (!keepHandWrittenFile() || !WriteNotes(m_ctx, fileText(Text1->toPlainText())))
+        return false;
+    NotesChanged = false;
+    return true;
+}
+
+bool Notes::keepHandWrittenFile()
+{
+    const QString& path = m_state.NotesFile;
+    if (m_originalKept || !FileExists(path))
+        return true;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && notesReadWhole(decodeFileText(file.readAll())))
+        return true;
+
+    const QString copy = keepCopyAside(path);
+    if (copy.isEmpty()) {
+        m_ui.messageBox(QStringLiteral("The notes were not saved: the notes file \"%1\" holds more "
+                                       "than the notebook could read, and no copy of it could be "
+                                       "kept before saving over it.")
+                            .arg(path),
+                        UserInterface::Critical);
+        return false;
+    }
+    m_originalKept = true;
+    m_ui.messageBox(QStringLiteral("The notes file \"%1\" holds more than the notebook could read "
+                                   "(a file written by hand is read up to its first comma or line "
+                                   "break). The whole file was kept as \"%2\" before the notes "
+                                   "were saved over it.")
+                        .arg(path, copy),
+                    UserInterface::Information);
+    return true;
+}
+
+} // namespace kelvaro
