@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "BgrColour.h"
+#include "IconClock.h"
 #include "SlotFrame.h"
 #include "TickTimer.h"
 #include "Twips.h"
@@ -124,7 +125,11 @@ MainForm::MainForm(SharedState& state, const Clock& clock, const DateLocale& loc
     connect(Auto_Close_Timer, &QTimer::timeout, this, &MainForm::Auto_Close_Timer_Timer);
 }
 
-MainForm::~MainForm() = default;
+MainForm::~MainForm()
+{
+    // A top-level window of its own, so that hiding this window leaves it up.
+    delete m_iconClock;
+}
 
 void MainForm::buildLeftColumn(QWidget* client, const Twips& twips)
 {
@@ -265,7 +270,7 @@ void MainForm::Command4_Click()
 
 bool MainForm::isNormalState() const
 {
-    return !(windowState() & Qt::WindowMinimized);
+    return !(windowState() & Qt::WindowMinimized) && !m_hiddenByMinimize;
 }
 
 void MainForm::changeEvent(QEvent* event)
@@ -275,9 +280,8 @@ void MainForm::changeEvent(QEvent* event)
             Form_Activate();
         else
             Form_Deactivate();
-    } else if (event->type() == QEvent::WindowStateChange && isNormalState()) {
-        // Back from minimized: the clock shows seconds again, starting now.
-        Klok->restart(1000);
+    } else if (event->type() == QEvent::WindowStateChange) {
+        Form_Resize();
     }
     QMainWindow::changeEvent(event);
 }

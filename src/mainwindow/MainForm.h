@@ -3,19 +3,23 @@
 #include "StoreContext.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <functional>
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QSystemTrayIcon;
 class QTimer;
 
 namespace kelvaro {
 
 class Editor;
+class IconClock;
 class SingleInstance;
 class Sound;
 class TickTimer;
@@ -53,6 +57,24 @@ public:
 
     // Adds (true) or removes (false) the tray icon.
     void IconUpdate(bool show);
+    // Passes every tray mouse event also to owner's TrayIconCallback(int message), if it has one.
+    void SetCallback(QObject* owner);
+    // The tray icon's pop-up menu (mnuTray); its action named "mTrayOpen" shows as the default.
+    void setTrayMenu(QMenu* menu);
+    // Whether the desktop has a system tray; asks Qt when not set.
+    void setSystemTrayAvailable(std::function<bool()> available);
+    // Brings the window back from minimized (from the tray, its menu or the clock icon), or to
+    // the front when it is up; the clock icon closes and the clock ticks every second again.
+    void restoreWindow();
+    // The one way to open the options dialog: opens it, or brings it forward when it is open.
+    // The "O&ptions" button and the "&Options..." menu item call it after clearing AutoClose.
+    void showOptions();
+    // What the options dialog's OK changes here at once: the tray icon for the minimize mode, the
+    // page timer's delay when it changed, the text colour.
+    void applyOptions(bool scrollDelayChanged);
+    // Gives the text boxes the colour TextBackColor. Every window with text boxes has this, so
+    // that a new colour reaches the open windows.
+    Q_INVOKABLE void applyTextBackColor();
 
     // Ends the process at once, without saving: the clock calls it when the date jumped.
     // Tests put a recorder in its place.
@@ -73,6 +95,7 @@ public:
     void setSystemDateFormat(std::function<QString()> systemDateFormat);
 
     bool FormActive = false;
+    bool IconIsOn = false; // the tray icon is on the tray
 
 public slots:
     void Show_Delay_Timer();
@@ -104,7 +127,6 @@ private:
     void buildLeftColumn(QWidget* client, const Twips& twips);
     void buildBoard(QWidget* client, const Twips& twips);
     void fillSlot(int slot, int row);
-    void applyTextBackColor();
     void restoreNormalPointer();
     bool isNormalState() const;
     bool clockIconShown() const;
@@ -113,6 +135,10 @@ private:
     void positionWindow();
     bool messageSlotDoubleClicked(QObject* watched);
     void openAlarmWindow();
+    void Form_Resize();
+    void showClockIcon();
+    void sayNoTray();
+    void TrayIcon_MouseEvent(int message);
 
     SharedState& m_state;
     const Clock& m_clock;
@@ -139,6 +165,17 @@ private:
     TickTimer* Show_Delay = nullptr;
     QTimer* Update_Delay = nullptr;
     QTimer* Auto_Close_Timer = nullptr;
+
+    QSystemTrayIcon* m_trayIcon = nullptr;
+    QPointer<QMenu> m_trayMenu;
+    QPointer<QObject> Owner;
+    bool TrayBusy = false;
+    std::function<bool()> m_trayAvailable;
+    QPointer<IconClock> m_iconClock;
+    // Hidden from the screen and the taskbar by minimizing: minimized, whatever the window
+    // system says of a window it no longer shows.
+    bool m_hiddenByMinimize = false;
+    bool m_noTraySaid = false;
 };
 
 } // namespace kelvaro

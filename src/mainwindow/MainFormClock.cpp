@@ -1,6 +1,7 @@
 // The clock and the timers around it: time and date, midnight, the minimized rate, alarms,
 // the deferred rebuild, auto-minimize and what activation does.
 #include "ClockIconText.h"
+#include "IconClock.h"
 #include "MainForm.h"
 #include "TickTimer.h"
 
@@ -64,7 +65,9 @@ void MainForm::Klok_Timer()
         // minute boundary brings the slow rate back.
         if (Klok->interval() > EverySecond && now.time().second() != 0)
             Klok->restart(EverySecond);
-        // The clock icon window takes iconTimeText() and iconDateText() here once it exists.
+        m_iconClock->setTexts(
+            iconTimeText(now.time(), m_iconClock->timeText(), Klok->interval() == EverySecond),
+            iconDateText(now.date(), m_locale));
     }
 
     if (!isNormalState() && now.time().second() == 0 && Klok->interval() != EveryMinute)
@@ -92,8 +95,7 @@ void MainForm::setSystemDateFormat(std::function<QString()> systemDateFormat)
 
 bool MainForm::clockIconShown() const
 {
-    // Minimizing to the desktop clock icon is not part of the program yet.
-    return false;
+    return m_iconClock && m_iconClock->isVisible();
 }
 
 void MainForm::checkAlarms(const QDateTime& now)

@@ -65,12 +65,6 @@ void MainForm::positionWindow()
     move(twips.toPixels(m_state.MainLeft), twips.toPixels(m_state.MainTop));
 }
 
-void MainForm::IconUpdate(bool show)
-{
-    // The tray icon is not part of the program yet; it is added and removed here.
-    Q_UNUSED(show);
-}
-
 void MainForm::closeEvent(QCloseEvent* event)
 {
     event->accept();

@@ -1,8 +1,10 @@
 #include "WindowUserInterface.h"
 
 #include "FileSelector.h"
+#include "IconClock.h"
 #include "MainForm.h"
 #include "Notify.h"
+#include "OpenWindows.h"
 #include "Shortcuts.h"
 #include "Sound.h"
 
@@ -123,7 +125,8 @@ void WindowUserInterface::updateBoard()
 
 void WindowUserInterface::closeClockIcon()
 {
-    // The desktop clock icon is not part of the program yet: there is never one to close.
+    if (IconClock* icon = openWindow<IconClock>())
+        icon->discard();
 }
 
 void WindowUserInterface::showFilePicker()
