@@ -3,12 +3,14 @@
 #include "StoreContext.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <functional>
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
@@ -16,6 +18,7 @@ class QTimer;
 namespace kelvaro {
 
 class Editor;
+class Select_Message;
 class SingleInstance;
 class Sound;
 class TickTimer;
@@ -45,6 +48,9 @@ public:
     // The exit sequence: other windows closed, outdated messages removed, position saved.
     void Form_Unload();
 
+    // The user's Startup, desktop and applications folders, looked up before a shortcut is made.
+    void GetSystemDirs();
+
     // Rebuilds the board after the records changed: display list, counts, and the page timer
     // restarted from the current page.
     void UpdateBoard();
@@ -61,6 +67,20 @@ public:
     void setOpenAlarmWindow(std::function<void()> openAlarmWindow);
     // Shows the filled message editor and returns when it has closed (exec() when not set).
     void setShowEditor(std::function<void(Editor&)> showEditor);
+
+    // Show the windows the commands open, not modal. The countdown alarm, the notebook and the
+    // options dialog are connected by whoever makes them; help and About default to the
+    // program's own.
+    void setShowCountdown(std::function<void()> showCountdown);
+    void setShowNotes(std::function<void()> showNotes);
+    void setShowOptions(std::function<void()> showOptions);
+    void setShowHelp(std::function<void()> showHelp);
+    void setShowAbout(std::function<void()> showAbout);
+
+    // The tray icon's pop-up menu, its first item the default.
+    QMenu* trayMenu() const { return mnuTray; }
+    // The message list while it is open.
+    Select_Message* messageList() const;
 
     // What the alarm window changes on this window: the date line of board slot 1 to 4, and the
     // clock, which it keeps running while the clock's tick waits for it.
@@ -82,6 +102,23 @@ public slots:
     void Update_Delay_Timer();
     void Auto_Close_Timer_Timer();
     void Command4_Click();
+    void Edit_Message_Click();
+    void Simple_Click();
+    void Edit_Notes_Click();
+    void Options_Button_Click();
+    void mCheck_Messages_Click();
+    void mNew_file_Click();
+    void mOpen_file_Click();
+    void mSave_As_Click();
+    void mQuit_Click();
+    void mSound_Click();
+    void mSpecialSound_Click();
+    void mShortcut_Click();
+    void mHelpMain_Click();
+    void mAbout_Click();
+    void mTrayOpen_Click();
+    void mTrayAboiut_Click();
+    void mTrayClose_Click();
     void Form_Activate();
     void Form_Deactivate();
     void New_Message_Click();
@@ -101,7 +138,12 @@ private:
         QPlainTextEdit* Body = nullptr;
     };
 
+    enum class PickMode { OpenFile, SaveAs, Sound, AlarmSound };
+
     void buildLeftColumn(QWidget* client, const Twips& twips);
+    void buildMenus();
+    void buildTrayMenu();
+    void openFilePicker(PickMode mode);
     void buildBoard(QWidget* client, const Twips& twips);
     void fillSlot(int slot, int row);
     void applyTextBackColor();
@@ -123,6 +165,13 @@ private:
     std::function<void()> m_endProcess;
     std::function<void()> m_openAlarmWindow = [this] { openAlarmWindow(); };
     std::function<void(Editor&)> m_showEditor;
+    std::function<void()> m_showCountdown;
+    std::function<void()> m_showNotes;
+    std::function<void()> m_showOptions;
+    std::function<void()> m_showHelp;
+    std::function<void()> m_showAbout;
+    QPointer<Select_Message> m_messageList;
+    bool m_unloading = false;
     std::function<QString()> m_systemDateFormat;
     QString m_startDateFormat;
 
@@ -139,6 +188,8 @@ private:
     TickTimer* Show_Delay = nullptr;
     QTimer* Update_Delay = nullptr;
     QTimer* Auto_Close_Timer = nullptr;
+
+    QMenu* mnuTray = nullptr;
 };
 
 } // namespace kelvaro
