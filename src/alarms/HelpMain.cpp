@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -144,9 +145,11 @@ void HelpMain::openTopic(HelpTopic topic)
     if (!page())
         m_page = new HelpPage(this);
     m_page->showTopic(topic);
-    CenterForm(m_page);
-    const Twips twips(m_page->logicalDpiX());
-    m_page->move(m_page->pos() + twips.point(2000, 100));
+    // A page not shown yet has no frame: it will get one like this window's.
+    const QSize frame = frameGeometry().size() - size();
+    const QSize pageFrame =
+        m_page->isVisible() ? m_page->frameGeometry().size() : m_page->size() + frame;
+    m_page->move(HelpPagePlace(frameGeometry(), pageFrame, screen()->availableGeometry()));
     bringForward(m_page);
 }
 
@@ -176,6 +179,15 @@ void HelpMain::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!focusWidget())
         findChild<QWidget*>(QStringLiteral("What_is"))->setFocus();
+}
+
+QPoint HelpPagePlace(const QRect& contentsFrame, const QSize& pageFrame, const QRect& screen)
+{
+    QPoint place(contentsFrame.right() + 1, contentsFrame.top());
+    // Right and bottom first: on a screen too small for the page its top left stays visible.
+    place.setX(qMax(screen.left(), qMin(place.x(), screen.right() + 1 - pageFrame.width())));
+    place.setY(qMax(screen.top(), qMin(place.y(), screen.bottom() + 1 - pageFrame.height())));
+    return place;
 }
 
 HelpMain* ShowHelp()

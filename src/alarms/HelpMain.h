@@ -11,7 +11,7 @@ class HelpPage;
 
 // The contents of the built-in help: white, with its topics as blue, underlined labels that act
 // as links, and two blue headings that open the first page below them. A click opens the topic in
-// the page window (HelpPage), placed overlapping this window on its right every time.
+// the page window (HelpPage), placed beside this window on its right every time.
 //
 // Keyboard: the topics take the focus in their order from the top (Tab, Shift+Tab, or the Up and
 // Down keys), "What is Kelvaro?" first; Enter or Space opens the focused topic. Escape closes
@@ -37,6 +37,11 @@ protected:
 private:
     QPointer<HelpPage> m_page;
 };
+
+// Where the page window goes: its left edge just past the right edge of the contents window,
+// frames included, at the same top, moved back onto screen where it would leave it. Frames and
+// screen in pixels; the result is the top left corner of the page's frame.
+QPoint HelpPagePlace(const QRect& contentsFrame, const QSize& pageFrame, const QRect& screen);
 
 // Opens the help's contents window, or brings it forward when it is open already, and places it
 // in either case: centred on the screen, then 1500 twips to the left and 100 twips up. The main

@@ -1,9 +1,11 @@
 #include "AgendaCommand.h"
 #include "DateLocale.h"
 #include "MainForm.h"
+#include "Notes.h"
 #include "ProgramFolder.h"
 #include "ProgramIcon.h"
 #include "QtSound.h"
+#include "Simple_Alarm.h"
 #include "SingleInstance.h"
 #include "WindowUserInterface.h"
 
@@ -35,8 +37,14 @@ int main(int argc, char* argv[])
     kelvaro::QtSound sound;
     kelvaro::WindowUserInterface ui(state, clock, locale, sound);
     kelvaro::SingleInstance instance;
+    // The countdown and the notebook are opened again rather than twice; declared before the
+    // main window, so they outlive it.
+    kelvaro::SimpleAlarmOpener countdown(state, clock, sound, ui);
+    kelvaro::NotesOpener notes(state, clock, locale, ui);
     kelvaro::MainForm form(state, clock, locale, sound, ui);
     ui.setMainForm(&form);
+    form.setShowCountdown([&countdown] { countdown.show(); });
+    form.setShowNotes([&notes] { notes.show(); });
     if (!form.Form_Load(QCoreApplication::arguments(), folder, instance))
         return 0;
     form.show();

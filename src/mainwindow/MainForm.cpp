@@ -103,6 +103,11 @@ MainForm::MainForm(SharedState& state, const Clock& clock, const DateLocale& loc
     // The window follows its client area, menu bar included, and cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
+    buildMenus();
+    buildTrayMenu();
+    setTrayMenu(mnuTray);
+    // The options dialog belongs to this window; tests may put a recorder in its place.
+    m_showOptions = [this] { showOptions(); };
     buildLeftColumn(client, twips);
     buildBoard(client, twips);
     applyTextBackColor();
@@ -178,13 +183,14 @@ void MainForm::buildLeftColumn(QWidget* client, const Twips& twips)
         button->installEventFilter(this);
         m_commandButtons[i] = button;
     }
-    connect(m_commandButtons[5], &QPushButton::clicked, this, &MainForm::Command4_Click);
-    // The other commands open windows that are not part of the program yet; pressing one is
-    // still a user action, which keeps the window from minimizing itself.
-    for (std::size_t i = 0; i < 5; ++i)
-        connect(m_commandButtons[i], &QPushButton::clicked, this,
-                [this] { m_state.AutoClose = false; });
-    connect(m_commandButtons[0], &QPushButton::clicked, this, &MainForm::New_Message_Click);
+    const std::array<void (MainForm::*)(), 6> handlers{
+        &MainForm::New_Message_Click, &MainForm::Edit_Message_Click,   &MainForm::Simple_Click,
+        &MainForm::Edit_Notes_Click,  &MainForm::Options_Button_Click, &MainForm::Command4_Click};
+    for (std::size_t i = 0; i < handlers.size(); ++i)
+        connect(m_commandButtons[i], &QPushButton::clicked, this, handlers[i]);
+    // Alt+O belongs to the menu "&Options": one key, one action. The button keeps its underline
+    // and stays a click, Tab or "Edit, Notes..." away.
+    m_commandButtons[3]->setShortcut(QKeySequence());
 }
 
 void MainForm::buildBoard(QWidget* client, const Twips& twips)
@@ -261,11 +267,6 @@ void MainForm::applyTextBackColor()
         p.setColor(QPalette::Text, Qt::black);
         box->setPalette(p);
     }
-}
-
-void MainForm::Command4_Click()
-{
-    setWindowState((windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
 }
 
 bool MainForm::isNormalState() const

@@ -20,6 +20,7 @@ namespace kelvaro {
 
 class Editor;
 class IconClock;
+class Select_Message;
 class SingleInstance;
 class Sound;
 class TickTimer;
@@ -47,7 +48,12 @@ public:
     bool Form_Load(const QStringList& arguments, const QString& programFolder,
                    SingleInstance& instance);
     // The exit sequence: other windows closed, outdated messages removed, position saved.
-    void Form_Unload();
+    // False when another window would not close (its work could not be saved): the program
+    // then goes on.
+    bool Form_Unload();
+
+    // The user's Startup, desktop and applications folders, looked up before a shortcut is made.
+    void GetSystemDirs();
 
     // Rebuilds the board after the records changed: display list, counts, and the page timer
     // restarted from the current page.
@@ -84,6 +90,20 @@ public:
     // Shows the filled message editor and returns when it has closed (exec() when not set).
     void setShowEditor(std::function<void(Editor&)> showEditor);
 
+    // Show the windows the commands open, not modal. The countdown alarm, the notebook and the
+    // options dialog are connected by whoever makes them; help and About default to the
+    // program's own.
+    void setShowCountdown(std::function<void()> showCountdown);
+    void setShowNotes(std::function<void()> showNotes);
+    void setShowOptions(std::function<void()> showOptions);
+    void setShowHelp(std::function<void()> showHelp);
+    void setShowAbout(std::function<void()> showAbout);
+
+    // The tray icon's pop-up menu, its first item the default.
+    QMenu* trayMenu() const { return mnuTray; }
+    // The message list while it is open.
+    Select_Message* messageList() const;
+
     // What the alarm window changes on this window: the date line of board slot 1 to 4, and the
     // clock, which it keeps running while the clock's tick waits for it.
     QString dateCaption(int slot) const;
@@ -105,6 +125,23 @@ public slots:
     void Update_Delay_Timer();
     void Auto_Close_Timer_Timer();
     void Command4_Click();
+    void Edit_Message_Click();
+    void Simple_Click();
+    void Edit_Notes_Click();
+    void Options_Button_Click();
+    void mCheck_Messages_Click();
+    void mNew_file_Click();
+    void mOpen_file_Click();
+    void mSave_As_Click();
+    void mQuit_Click();
+    void mSound_Click();
+    void mSpecialSound_Click();
+    void mShortcut_Click();
+    void mHelpMain_Click();
+    void mAbout_Click();
+    void mTrayOpen_Click();
+    void mTrayAboiut_Click();
+    void mTrayClose_Click();
     void Form_Activate();
     void Form_Deactivate();
     void New_Message_Click();
@@ -124,7 +161,12 @@ private:
         QPlainTextEdit* Body = nullptr;
     };
 
+    enum class PickMode { OpenFile, SaveAs, Sound, AlarmSound };
+
     void buildLeftColumn(QWidget* client, const Twips& twips);
+    void buildMenus();
+    void buildTrayMenu();
+    void openFilePicker(PickMode mode);
     void buildBoard(QWidget* client, const Twips& twips);
     void fillSlot(int slot, int row);
     void restoreNormalPointer();
@@ -149,6 +191,13 @@ private:
     std::function<void()> m_endProcess;
     std::function<void()> m_openAlarmWindow = [this] { openAlarmWindow(); };
     std::function<void(Editor&)> m_showEditor;
+    std::function<void()> m_showCountdown;
+    std::function<void()> m_showNotes;
+    std::function<void()> m_showOptions;
+    std::function<void()> m_showHelp;
+    std::function<void()> m_showAbout;
+    QPointer<Select_Message> m_messageList;
+    bool m_unloading = false;
     std::function<QString()> m_systemDateFormat;
     QString m_startDateFormat;
 
@@ -176,6 +225,7 @@ private:
     // system says of a window it no longer shows.
     bool m_hiddenByMinimize = false;
     bool m_noTraySaid = false;
+    QMenu* mnuTray = nullptr;
 };
 
 } // namespace kelvaro

@@ -1,5 +1,4 @@
-// Coming up and going down: the load sequence and the exit sequence of the main window.
-#include "ListMaintenance.h"
+// Coming up: the load sequence of the main window.
 #include "MainForm.h"
 #include "Settings.h"
 #include "SingleInstance.h"
@@ -8,8 +7,6 @@
 #include "Twips.h"
 #include "WindowRoutines.h"
 
-#include <QCloseEvent>
-#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -63,33 +60,6 @@ void MainForm::positionWindow()
         return;
     const Twips twips(logicalDpiY());
     move(twips.toPixels(m_state.MainLeft), twips.toPixels(m_state.MainTop));
-}
-
-void MainForm::closeEvent(QCloseEvent* event)
-{
-    event->accept();
-    Form_Unload();
-}
-
-void MainForm::Form_Unload()
-{
-    UnloadAllForms(this);
-    if (windowState() & Qt::WindowMinimized)
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    if (m_state.RemoveOutdatedOption)
-        RemoveOutdated(m_ctx);
-
-    ReadOptions(m_ctx);
-    const Twips twips(logicalDpiY());
-    // pos(), not x(): for a window placed before it was first shown, x() leaves out the frame.
-    m_state.MainLeft = twips.fromPixels(pos().x());
-    m_state.MainTop = twips.fromPixels(pos().y());
-    WriteOptions(m_ctx);
-
-    hide();
-    IconUpdate(false);
-    // The program lives on without windows once the tray icon is there, so it ends explicitly.
-    QCoreApplication::quit();
 }
 
 } // namespace kelvaro

@@ -77,6 +77,8 @@ private slots:
     void topicOpensItsPage_data();
     void topicOpensItsPage();
     void nextTopicReplacesPageAndPlacesItAgain();
+    void pageGoesBesideTheContents_data();
+    void pageGoesBesideTheContents();
     void escapeOnPageClosesOnlyThePage();
     void escapeOnContentsClosesBoth();
     void closingContentsClosesThePage();
@@ -140,10 +142,12 @@ void TestHelp::topicOpensItsPage()
     auto* text = page->findChild<QLabel*>(QStringLiteral("HelpText"));
     QCOMPARE(kop->text(), heading);
     QCOMPARE(shownText(text), helpPageText(topic).text);
-    // Overlapping the contents on their right: centred, then 2000 twips right and 100 down.
-    QVERIFY(placedAt(page, centredPlus(page, 2000, 100)));
+    // Beside the contents on their right, as far as the screen allows.
+    const QRect screen = page->screen()->availableGeometry();
+    QCOMPARE(page->pos(),
+             HelpPagePlace(help->frameGeometry(), page->frameGeometry().size(), screen));
     QVERIFY(page->x() > help->x());
-    QVERIFY(page->frameGeometry().intersects(help->frameGeometry()));
+    QVERIFY(screen.contains(page->frameGeometry()));
 
     // Read whole: the heading in one line, the text without scrolling.
     QTRY_VERIFY(page->isVisible());
@@ -168,6 +172,39 @@ void TestHelp::nextTopicReplacesPageAndPlacesItAgain()
     QCOMPARE(page->findChild<QLabel*>(QStringLiteral("Kop"))->text(),
              QStringLiteral("The user interface: the menu bar"));
     QVERIFY(placedAt(page, place));
+}
+
+void TestHelp::pageGoesBesideTheContents_data()
+{
+    QTest::addColumn<QRect>("contents");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QPoint>("place");
+
+    const QRect contents(100, 50, 380, 460); // frame included: right edge 479
+    QTest::addRow("room on the right") << contents << QRect(0, 0, 1280, 1024) << QPoint(480, 50);
+    QTest::addRow("screen not at 0,0")
+        << contents.translated(1280, 0) << QRect(1280, 0, 1280, 1024) << QPoint(1760, 50);
+    QTest::addRow("right edge reached")
+        << contents.translated(500, 0) << QRect(0, 0, 1280, 1024) << QPoint(830, 50);
+    QTest::addRow("bottom edge reached")
+        << contents.translated(0, 700) << QRect(0, 0, 1280, 1024) << QPoint(480, 604);
+    QTest::addRow("screen smaller than the page")
+        << contents << QRect(0, 0, 400, 300) << QPoint(0, 0);
+}
+
+void TestHelp::pageGoesBesideTheContents()
+{
+    QFETCH(QRect, contents);
+    QFETCH(QRect, screen);
+    QFETCH(QPoint, place);
+    const QSize page(450, 420);
+
+    const QPoint got = HelpPagePlace(contents, page, screen);
+
+    QCOMPARE(got, place);
+    // Wherever the screen leaves room, the page covers nothing of the contents.
+    if (screen.right() - contents.right() >= page.width())
+        QVERIFY(!QRect(got, page).intersects(contents));
 }
 
 void TestHelp::escapeOnPageClosesOnlyThePage()
