@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WindowRoutines.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -15,8 +17,5 @@ template <typename Window> Window* openWindow()
     }
     return nullptr;
 }
-
-// Out of the taskbar or from behind other windows to the front, as the active window.
-void bringForward(QWidget* window);
 
 } // namespace kelvaro

@@ -79,9 +79,7 @@ std::optional<double> typedNumber(const QString& text, const QLocale& locale)
 } // namespace
 
 Options::Options(StoreContext& ctx, MainForm& mainForm, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_ctx(ctx), m_state(ctx.state), m_mainForm(mainForm)
+    : QDialog(parent, FixedDialogFlags), m_ctx(ctx), m_state(ctx.state), m_mainForm(mainForm)
 {
     setObjectName(QStringLiteral("Options"));
     setWindowTitle(QStringLiteral("Options"));

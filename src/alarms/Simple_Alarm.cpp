@@ -71,9 +71,7 @@ bool isTypingKey(const QKeyEvent* event)
 
 Simple_Alarm::Simple_Alarm(SharedState& state, const Clock& clock, Sound& sound, UserInterface& ui,
                            QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_state(state), m_clock(clock), m_sound(sound), m_ui(ui)
+    : QDialog(parent, FixedDialogFlags), m_state(state), m_clock(clock), m_sound(sound), m_ui(ui)
 {
     setObjectName(QStringLiteral("Simple_Alarm"));
     setWindowTitle(QStringLiteral("Simple Alarm"));

@@ -80,9 +80,7 @@ bool isTypedKey(const QEvent* event)
 } // namespace
 
 Editor::Editor(StoreContext& ctx, Sound& sound, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_state(ctx.state), m_ctx(ctx), m_sound(sound)
+    : QDialog(parent, FixedDialogFlags), m_state(ctx.state), m_ctx(ctx), m_sound(sound)
 {
     setObjectName(QStringLiteral("Editor"));
     setWindowTitle(QStringLiteral("Message Editor"));

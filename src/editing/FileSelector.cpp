@@ -49,9 +49,7 @@ QString parentOf(const QString& folder)
 
 FileSelector::FileSelector(SharedState& state, const Clock& clock, const DateLocale& locale,
                            UserInterface& ui, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_state(state), m_ctx{state, clock, locale, ui}, m_ui(ui)
+    : QDialog(parent, FixedDialogFlags), m_state(state), m_ctx{state, clock, locale, ui}, m_ui(ui)
 {
     setObjectName(QStringLiteral("FileSelector"));
     setWindowTitle(QStringLiteral("Select file"));

@@ -38,9 +38,7 @@ QString fileText(QString boxText)
 
 Notes::Notes(SharedState& state, const Clock& clock, const DateLocale& locale, UserInterface& ui,
              QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_state(state), m_ui(ui), m_ctx{state, clock, locale, ui}
+    : QDialog(parent, FixedDialogFlags), m_state(state), m_ui(ui), m_ctx{state, clock, locale, ui}
 {
     setObjectName(QStringLiteral("Notes"));
     setWindowTitle(QStringLiteral("Notes"));

@@ -65,9 +65,7 @@ bool isLeaving(const QEvent* event)
 } // namespace
 
 Set_Alarm::Set_Alarm(StoreContext& ctx, QLineEdit& alarmBox, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_state(ctx.state), m_ctx(ctx), m_alarmBox(alarmBox)
+    : QDialog(parent, FixedDialogFlags), m_state(ctx.state), m_ctx(ctx), m_alarmBox(alarmBox)
 {
     setObjectName(QStringLiteral("Set_Alarm"));
     setWindowTitle(QStringLiteral("Set Alarm"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WindowRoutines.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -26,10 +28,7 @@ public:
             m_window->show();
             return m_window;
         }
-        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
-        m_window->show();
-        m_window->raise();
-        m_window->activateWindow();
+        bringForward(m_window);
         return m_window;
     }
 

@@ -87,4 +87,12 @@ bool UnloadAllForms(const QWidget* keep)
     return allClosed;
 }
 
+void bringForward(QWidget* window)
+{
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 } // namespace kelvaro

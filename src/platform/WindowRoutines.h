@@ -1,11 +1,17 @@
 #pragma once
 
+#include <Qt>
 #include <QtGlobal>
 #include <functional>
 
 class QWidget;
 
 namespace kelvaro {
+
+// A dialog of fixed size with a title and a close box, no minimize or maximize box.
+constexpr Qt::WindowFlags FixedDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint |
+                                             Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                                             Qt::MSWindowsFixedSizeDialogHint;
 
 // Keeps window above all others (on) or puts it back among them (off). Only the stacking
 // changes: position, size, visibility and a running exec() of a dialog stay as they are.
@@ -16,6 +22,9 @@ void SetOnTop(QWidget* window, bool on);
 void Delay(qint32 milliseconds);
 // The same wait measured by tick, a rising millisecond count; lets a test run it on its own clock.
 void Delay(qint32 milliseconds, const std::function<qint64()>& tick);
+
+// Out of the taskbar or from behind other windows to the front, as the active window.
+void bringForward(QWidget* window);
 
 // Centres window on its screen when it is neither minimized, maximized nor full screen.
 void CenterForm(QWidget* window);
