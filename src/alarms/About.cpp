@@ -6,6 +6,7 @@
 #include "WindowRoutines.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace kelvaro {
@@ -48,6 +49,14 @@ About::About(QWidget* parent)
     layout->addWidget(m_label1, 1, Qt::AlignLeft | Qt::AlignVCenter);
 
     setFixedSize(twips.size(ClientWidth, ClientHeight).expandedTo(sizeHint()));
+}
+
+void About::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        close();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 About* ShowAbout()

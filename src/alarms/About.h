@@ -2,17 +2,21 @@
 
 #include <QWidget>
 
+class QKeyEvent;
 class QLabel;
 
 namespace kelvaro {
 
 // The About box: the program icon (Image1) and the version line (Label1). It has no buttons; the
-// title bar's close button closes it.
+// title bar's close button closes it, and so does Escape, for a user at the keyboard.
 class About final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(About)
 public:
     explicit About(QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QLabel* m_image1;

@@ -252,8 +252,10 @@ HelpPageText helpPageText(HelpTopic topic)
                 "- Special Note -\n"
                 "This is a beta version, so errors are possible, especially with international "
                 "date formats. Kelvaro follows your computer's language and date format. When the "
-                "date or its format changes unexpectedly while Kelvaro runs, Kelvaro closes "
-                "without saving, to keep your messages safe: just start it again."),
+                "date format changes while Kelvaro runs, Kelvaro closes without saving, to keep "
+                "your messages safe: just start it again. A date that jumps (after the computer "
+                "wakes from sleep, or when its clock is set) moves the board on, as midnight "
+                "does."),
         };
     }
     return {};

@@ -24,8 +24,11 @@ namespace kelvaro {
 
 namespace {
 
+// Wider than the controls need, so that a desktop's title bar shows the whole caption beside its
+// buttons; the boxes stay centred in the frame.
+constexpr int Widen = 900;
 // The client area, in twips.
-constexpr int ClientWidth = 2655;
+constexpr int ClientWidth = 2655 + Widen;
 constexpr int ClientHeight = 1545;
 constexpr int SnoozeSeconds = 300;
 constexpr int TickMs = 1000;
@@ -83,13 +86,13 @@ Simple_Alarm::Simple_Alarm(SharedState& state, const Clock& clock, Sound& sound,
 
     Frame2 = new QGroupBox(QStringLiteral("Set Alarm"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setGeometry(twips.rect(90, 30, 2475, 855));
+    Frame2->setGeometry(twips.rect(90, 30, 2475 + Widen, 855));
 
     const QColor back = colourFromBgr(m_state.TextBackColor);
     auto entry = [&](const QString& name, int left) {
         auto* box = new QLineEdit(QStringLiteral("00"), Frame2);
         box->setObjectName(name);
-        box->setGeometry(twips.rect(left, 330, 615, 375));
+        box->setGeometry(twips.rect(left + Widen / 2, 330, 615, 375));
         box->setMaxLength(EntryLength);
         box->setAlignment(Qt::AlignRight);
         QPalette p = box->palette();
@@ -101,7 +104,7 @@ Simple_Alarm::Simple_Alarm(SharedState& state, const Clock& clock, Sound& sound,
     auto label = [&](const QString& name, const QString& caption, int left) {
         auto* text = new QLabel(caption, Frame2);
         text->setObjectName(name);
-        text->setGeometry(twips.rect(left, 330, 480, 375));
+        text->setGeometry(twips.rect(left + Widen / 2, 330, 480, 375));
     };
     M_Entry = entry(QStringLiteral("M_Entry"), 120);
     label(QStringLiteral("Label1"), QStringLiteral("min."), 795);
@@ -110,12 +113,12 @@ Simple_Alarm::Simple_Alarm(SharedState& state, const Clock& clock, Sound& sound,
 
     Command1 = new QPushButton(QStringLiteral("&Go"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twips.rect(90, 1005, 1185, 435));
+    Command1->setGeometry(twips.rect(90, 1005, 1185 + Widen / 2, 435));
     // Enter starts what the boxes hold, as the main action.
     Command1->setDefault(true);
     Command2 = new QPushButton(QStringLiteral("&Cancel"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setGeometry(twips.rect(1380, 1005, 1185, 435));
+    Command2->setGeometry(twips.rect(1380 + Widen / 2, 1005, 1185 + Widen / 2, 435));
     connect(Command1, &QPushButton::clicked, this, &Simple_Alarm::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Simple_Alarm::Command2_Click);
 

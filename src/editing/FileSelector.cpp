@@ -22,7 +22,10 @@ namespace kelvaro {
 
 namespace {
 
-constexpr int ClientWidth = 3885;
+// Wider than the lists need, so that the longest caption ("Standard warning sound (.wav)") fits a
+// desktop's title bar beside its buttons, and long folder names are readable.
+constexpr int Widen = 1500;
+constexpr int ClientWidth = 3885 + Widen;
 constexpr int ClientHeight = 5115;
 const QString CurrentFileCaption = QStringLiteral("Current file:");
 const QString EnterNameCaption = QStringLiteral("Enter filename (extension \".rmf\"):");
@@ -74,42 +77,42 @@ void FileSelector::buildControls()
     frame1->setObjectName(QStringLiteral("Frame1"));
     frame1->setFrameShape(QFrame::Box);
     frame1->setFrameShadow(QFrame::Sunken);
-    frame1->setGeometry(twips.rect(90, 60, 3705, 3780));
+    frame1->setGeometry(twips.rect(90, 60, 3705 + Widen, 3780));
 
     Drive1 = new QComboBox(frame1);
     Drive1->setObjectName(QStringLiteral("Drive1"));
-    Drive1->setGeometry(twips.rect(120, 120, 3465, 330));
+    Drive1->setGeometry(twips.rect(120, 120, 3465 + Widen, 330));
     connect(Drive1, &QComboBox::activated, this, &FileSelector::Drive1_Change);
 
     Dir1 = new QListWidget(frame1);
     Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->setGeometry(twips.rect(120, 525, 3465, 1575));
+    Dir1->setGeometry(twips.rect(120, 525, 3465 + Widen, 1575));
     Dir1->installEventFilter(this);
     connect(Dir1, &QListWidget::itemDoubleClicked, this, &FileSelector::Dir1_Open);
 
     File1 = new QListWidget(frame1);
     File1->setObjectName(QStringLiteral("File1"));
-    File1->setGeometry(twips.rect(120, 2175, 3465, 1485));
+    File1->setGeometry(twips.rect(120, 2175, 3465 + Widen, 1485));
     connect(File1, &QListWidget::itemSelectionChanged, this, &FileSelector::File1_Click);
     connect(File1, &QListWidget::itemDoubleClicked, this, &FileSelector::Command1_Click);
 
     Frame2 = new QGroupBox(CurrentFileCaption, this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setGeometry(twips.rect(90, 3900, 3705, 705));
+    Frame2->setGeometry(twips.rect(90, 3900, 3705 + Widen, 705));
     Current_File = new QLineEdit(Frame2);
     Current_File->setObjectName(QStringLiteral("Current_File"));
-    Current_File->setGeometry(twips.rect(120, 300, 3465, 315));
+    Current_File->setGeometry(twips.rect(120, 300, 3465 + Widen, 315));
     Current_File->setReadOnly(true);
     connect(Current_File, &QLineEdit::textEdited, this, &FileSelector::Current_File_Change);
 
     Command1 = new QPushButton(QStringLiteral("&OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twips.rect(90, 4680, 1755, 375));
+    Command1->setGeometry(twips.rect(90, 4680, 1755 + Widen / 2, 375));
     // Enter in the file list or the name box is OK, as a double click on a file is.
     Command1->setDefault(true);
     Command2 = new QPushButton(QStringLiteral("&Cancel"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setGeometry(twips.rect(2040, 4680, 1755, 375));
+    Command2->setGeometry(twips.rect(2040 + Widen / 2, 4680, 1755 + Widen / 2, 375));
     for (QPushButton* button : {Command1, Command2})
         button->installEventFilter(this);
     connect(Command1, &QPushButton::clicked, this, &FileSelector::Command1_Click);

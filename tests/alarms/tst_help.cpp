@@ -343,6 +343,11 @@ void TestHelp::aboutBox()
     about->move(about->pos() + QPoint(50, 50));
     QCOMPARE(ShowAbout(), about.data());
     QVERIFY(placedAt(about, centredPlus(about, 0, 0)));
+
+    // Without buttons, Escape is the keyboard's way to close it.
+    QTest::keyClick(about, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!about);
 }
 
 QTEST_MAIN(TestHelp)

@@ -1,3 +1,4 @@
+#include "CaptionFits.h"
 #include "FakeSound.h"
 #include "Simple_Alarm.h"
 #include "StoreFixture.h"
@@ -98,6 +99,7 @@ void TestSimpleAlarm::opening()
 {
     AlarmFixture f;
     QCOMPARE(f.window->windowTitle(), QStringLiteral("Simple Alarm"));
+    QVERIFY(captionFits(*f.window));
     QCOMPARE(f.looks(), Idle);
     QVERIFY(!f.timer()->isActive());
     QVERIFY(!f.minutes()->isReadOnly());

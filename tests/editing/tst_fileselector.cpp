@@ -1,5 +1,6 @@
 #include "FakeSound.h"
 #include "FileBytes.h"
+#include "CaptionFits.h"
 #include "FileSelector.h"
 #include "PathRoutines.h"
 #include "Settings.h"
@@ -197,6 +198,7 @@ void TestFileSelector::modes()
     f.open(mode);
 
     QCOMPARE(f.picker.windowTitle(), caption);
+    QVERIFY(captionFits(f.picker));
     QCOMPARE(f.picker.folder(), f.dir.filePath(folder));
     QCOMPARE(f.listedFiles(), listed);
     const QString text = f.box()->text();
