@@ -1,6 +1,6 @@
+#include "CaptionFits.h"
 #include "FakeSound.h"
 #include "FileBytes.h"
-#include "CaptionFits.h"
 #include "FileSelector.h"
 #include "PathRoutines.h"
 #include "Settings.h"
