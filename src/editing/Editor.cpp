@@ -58,13 +58,17 @@ QRadioButton* option(QWidget* parent, const QString& name, const QString& captio
     return o;
 }
 
-bool isLeaving(const QEvent* event)
+// Whether the focus moved within the editor: another window taking it for a while, or giving it
+// back, is no leaving or entering of a box.
+bool movedByTheUser(const QEvent* event)
 {
-    if (event->type() != QEvent::FocusOut)
-        return false;
-    // Another window taking the focus for a while is no leaving of the box.
     const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+bool isLeaving(const QEvent* event)
+{
+    return event->type() == QEvent::FocusOut && movedByTheUser(event);
 }
 
 // A key that types something into a box; moving on (Tab) and leaving (Escape) are no typing.
@@ -291,9 +295,10 @@ void Editor::Form_Activate()
 
 bool Editor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn && watched != Alarm_Time_Text) {
+    if (event->type() == QEvent::FocusIn && watched != Alarm_Time_Text && movedByTheUser(event)) {
         // Entering a box selects its text, so typing replaces it; after a click has placed the
-        // caret, not before.
+        // caret, not before. Coming back to the editor from another window (an alarm that rang
+        // over it) is no entering: the text stays as it was, so the next key cannot replace it.
         QTimer::singleShot(0, watched, [watched] {
             if (auto* line = qobject_cast<QLineEdit*>(watched))
                 line->selectAll();

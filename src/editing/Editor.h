@@ -80,6 +80,8 @@ private:
     void showEditDate();
     int daysUntilEditDate() const;
     int rowToSave();
+    // Tells that the record being edited is gone from the table, so Delete has nothing to remove.
+    void sayRecordGone();
     int appendRow();
     void writeRecord(int row);
 

@@ -43,6 +43,9 @@ void Editor::loadRecord()
     if (repeat == u"DAYLY")
         m(i, Field::AdvanceDays) = qint16(0);
     Advance_Days->setText(m(i, Field::AdvanceDays).toText(locale));
+    // Taken before any box below: while one is up the clock may re-sort the table under row i.
+    m_loaded = m.row(i);
+    m_editsRecord = true;
 
     if (!m(i, Field::AlarmTime).isBlank() && !m(i, Field::AlarmTime).isNull()) {
         Alarm_Time_Text->setEnabled(true);
@@ -60,9 +63,6 @@ void Editor::loadRecord()
         s.EditAlarmTime = QStringLiteral("00:00");
     }
     Alarm_Time_Text->setText(s.EditAlarmTime);
-
-    m_loaded = m.row(i);
-    m_editsRecord = true;
 }
 
 void execEditor(Editor& editor)

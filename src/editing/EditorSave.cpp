@@ -109,6 +109,13 @@ void Editor::OK_Click()
     accept();
 }
 
+void Editor::sayRecordGone()
+{
+    m_ctx.ui.messageBox(QStringLiteral("The message you were editing is no longer in the message "
+                                       "list. Nothing was deleted."),
+                        UserInterface::Ok | UserInterface::Information);
+}
+
 void Editor::Delete_Button_Click()
 {
     // The edits are dropped either way, a date typed into the box with them.
@@ -117,6 +124,7 @@ void Editor::Delete_Button_Click()
     const int row =
         m_editsRecord ? findRecord(s, m_ctx.locale, m_loaded, s.CurrentMessage) : s.CurrentMessage;
     if (row < 1 || row > s.MessageCount) {
+        sayRecordGone();
         reject();
         return;
     }
@@ -127,7 +135,15 @@ void Editor::Delete_Button_Click()
         UserInterface::YesNo | UserInterface::Question | UserInterface::DefaultButton2,
         QStringLiteral("Please confirm"));
     if (answer == UserInterface::Answer::Yes) {
-        s.CurrentMessage = static_cast<qint16>(row);
+        // Found again: the clock may have re-sorted the table while the question was up.
+        const int again =
+            m_editsRecord ? findRecord(s, m_ctx.locale, m_loaded, row) : s.CurrentMessage;
+        if (again < 1 || again > s.MessageCount) {
+            sayRecordGone();
+            reject();
+            return;
+        }
+        s.CurrentMessage = static_cast<qint16>(again);
         DeleteMessage(s);
         SaveMessages(m_ctx);
         s.MessagesChanged = true;

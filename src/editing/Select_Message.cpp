@@ -285,13 +285,22 @@ void Select_Message::Delete_Click()
         return;
 
     const int line = selectedLine();
-    m_state.CurrentMessage = static_cast<qint16>(row);
+    // Found again: the clock may have re-sorted the table while the question was up.
+    const int again = line >= 0 && line < int(m_lineRecords.size())
+                          ? findRecord(m_state, m_ctx.locale, m_lineRecords[std::size_t(line)], row)
+                          : 0;
+    if (again == 0) {
+        say(QStringLiteral("The selected message is no longer in the message list."));
+        rebuild();
+        return;
+    }
+    m_state.CurrentMessage = static_cast<qint16>(again);
     DeleteMessage(m_state);
     ++m_boxesOpen; // a failed save says so in a box
     SaveMessages(m_ctx);
     --m_boxesOpen;
     m_state.MessagesChanged = true;
-    if (row == line + 1) {
+    if (again == line + 1) {
         // The lines were in step with the rows: the line goes, the ones below move up with
         // their records.
         const QSignalBlocker quiet(Date_List);

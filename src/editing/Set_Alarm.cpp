@@ -29,6 +29,8 @@ QComboBox* timeList(QWidget* parent, const QString& name, int count, const QRect
     auto* list = new QComboBox(parent);
     list->setObjectName(name);
     list->setEditable(true);
+    // No completion from the items: a "5" typed into the minutes would become "50".
+    list->setCompleter(nullptr);
     // What is typed is taken as it stands; it never becomes an item of the list.
     list->setInsertPolicy(QComboBox::NoInsert);
     for (int i = 0; i < count; ++i)
@@ -132,6 +134,8 @@ Set_Alarm::Set_Alarm(StoreContext& ctx, QLineEdit& alarmBox, QWidget* parent)
         box->setPalette(p);
     }
     Hour_List->setFocus();
+    // Typing replaces the preselected hour rather than adding to it.
+    Hour_List->lineEdit()->selectAll();
 }
 
 void Set_Alarm::Form_Activate()
@@ -151,7 +155,13 @@ bool Set_Alarm::checkList(QComboBox* list, int highest, const QString& message)
     const int value = Value(list->currentText()).leadingNumber();
     if (value >= 0 && value <= highest)
         return true;
+    // OK by its access key also leaves the list: while that leaving's box is up, OK's own check
+    // refuses without a second box.
+    if (m_saying)
+        return false;
+    m_saying = true;
     m_ctx.ui.messageBox(message, UserInterface::Ok);
+    m_saying = false;
     // The other list may lose the focus to this one now; that is no leaving of it by the user.
     m_returningFocus = true;
     list->setFocus(Qt::OtherFocusReason);

@@ -46,6 +46,7 @@ private:
     StoreContext& m_ctx;
     QLineEdit& m_alarmBox;
     bool m_returningFocus = false;
+    bool m_saying = false;
 
     QGroupBox* Frame1 = nullptr;
     QComboBox* Hour_List = nullptr;

@@ -62,6 +62,10 @@ bool UnloadAllForms(const QWidget* keep)
 {
     QList<QPointer<QWidget>> windows;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
+        // Qt's own window for a tray icon on an XEmbed tray: closing it would take the icon away
+        // for good, also when the exit is then refused.
+        if (widget->inherits("QSystemTrayIconSys"))
+            continue;
         switch (widget->windowType()) {
         case Qt::Window:
         case Qt::Dialog:

@@ -15,10 +15,13 @@ bool sameCell(const Value& a, const Value& b, const DateLocale& locale)
     return a.toText(locale) == b.toText(locale);
 }
 
+// The same content in every field but the date and, when `alarmToo` is set, the alarm time.
 bool sameExceptDate(const MessageTable::Row& a, const MessageTable::Row& b,
-                    const DateLocale& locale)
+                    const DateLocale& locale, bool alarmToo = false)
 {
     for (int f = Field::Title; f <= MessageTable::fields; ++f) {
+        if (alarmToo && f == Field::AlarmTime)
+            continue;
         if (!sameCell(a[f - 1], b[f - 1], locale))
             return false;
     }
@@ -48,12 +51,24 @@ int findRecord(const SharedState& state, const DateLocale& locale,
             return i;
     }
     const QDate before = dateOf(remembered, locale);
-    const QString repeat = remembered[Field::Repeat - 1].toText(locale);
-    if (repeat == u"ONCE" || !before.isValid())
+    if (!before.isValid())
         return 0;
-    for (int i = 1; i <= count; ++i) {
+    const bool repeats = remembered[Field::Repeat - 1].toText(locale) != u"ONCE";
+    const auto sameOrRolled = [&](QDate date) {
+        return date == before || (repeats && date > before);
+    };
+    // A repeating record rolled forward keeps its content at a later date.
+    for (int i = 1; i <= count && repeats; ++i) {
         const MessageTable::Row& row = state.Messages.row(i);
         if (dateOf(row, locale) > before && sameExceptDate(row, remembered, locale))
+            return i;
+    }
+    // A record whose alarm rang meanwhile keeps everything but its alarm time: it was dismissed
+    // or snoozed.
+    for (int i = 1; i <= count; ++i) {
+        const MessageTable::Row& row = state.Messages.row(i);
+        if (sameOrRolled(dateOf(row, locale)) &&
+            sameExceptDate(row, remembered, locale, /*alarmToo=*/true))
             return i;
     }
     return 0;

@@ -12,7 +12,8 @@ class DateLocale;
 //
 // In order of preference: the hinted record when its content is unchanged; the first record
 // with that content; the first repeating record that differs only by a later date (its date was
-// rolled forward). 0 when no record qualifies.
+// rolled forward); the first record that differs only by its alarm time, and for a repeating
+// record perhaps a later date (its alarm was dismissed or snoozed). 0 when no record qualifies.
 int findRecord(const SharedState& state, const DateLocale& locale,
                const MessageTable::Row& remembered, int hint);
 

@@ -69,6 +69,8 @@ private slots:
     void fullTableRefusesANewMessage();
     void failedSaveKeepsTheMessage();
     void keyboard();
+    void enteringABoxSelectsItsText_data();
+    void enteringABoxSelectsItsText();
 };
 
 void TestEditor::newMessageIsSaved()
@@ -195,6 +197,11 @@ void TestEditor::editedRecordIsFoundAgain_data()
                                              << "Old,Holiday,Edited";
     QTest::newRow("gone") << "gone"
                           << "Old,Edited,Holiday";
+    // Its alarm rang over the editor and was dismissed or snoozed: only the alarm time changed.
+    QTest::newRow("alarm dismissed") << "dismissed"
+                                     << "Old,Edited,Holiday";
+    QTest::newRow("alarm snoozed") << "snoozed"
+                                   << "Old,Edited,Holiday";
 }
 
 void TestEditor::editedRecordIsFoundAgain()
@@ -209,7 +216,12 @@ void TestEditor::editedRecordIsFoundAgain()
         f.state.Messages(2, 4) = QStringLiteral("WEEKLY");
         f.state.Messages(3, 1) = f.locale.shortDate(f.today().addDays(3));
     }
+    const bool alarmRang = change == u"dismissed" || change == u"snoozed";
+    const QString alarmAfter = change == u"snoozed" ? QStringLiteral("10:35") : QString();
+    if (alarmRang)
+        f.state.Messages(2, Field::AlarmTime) = QStringLiteral("10:30");
     f.openRecord(2);
+    f.ui.boxes.clear(); // the opening's word on the alarm without a sound
     f.setTitle(QStringLiteral("Edited"));
 
     if (change == u"sorted") {
@@ -218,12 +230,14 @@ void TestEditor::editedRecordIsFoundAgain()
     } else if (change == u"rolled") {
         f.clock.advanceDays(1);
         BuildShownList(f.ctx);
+    } else if (alarmRang) {
+        f.state.Messages(2, Field::AlarmTime) = alarmAfter;
     } else {
         f.state.CurrentMessage = 2;
         DeleteMessage(f.state);
     }
-    // The place the editor was opened on holds another message now.
-    QVERIFY(f.titleOf(f.state.CurrentMessage) != u"Dentist");
+    // The place the editor was opened on holds another message now, or the message changed.
+    QVERIFY(alarmRang || f.titleOf(f.state.CurrentMessage) != u"Dentist");
     f.click(QStringLiteral("OK"));
 
     QStringList titles;
@@ -233,6 +247,16 @@ void TestEditor::editedRecordIsFoundAgain()
     QCOMPARE(f.ui.boxes.size(), change == u"gone" ? 1 : 0);
     if (change == u"gone")
         QVERIFY(f.ui.boxes[0].text.contains(QStringLiteral("saved as a new message")));
+
+    if (alarmRang) {
+        // Delete finds it the same way after its alarm rang again, and removes only it.
+        f.openRecord(2);
+        f.state.Messages(2, Field::AlarmTime) = QStringLiteral("10:40");
+        f.ui.answers = {UserInterface::Answer::Yes};
+        f.click(QStringLiteral("Delete_Button"));
+        QCOMPARE(f.state.MessageCount, qint16(2));
+        QCOMPARE(f.titleOf(1) + u',' + f.titleOf(2), QStringLiteral("Old,Holiday"));
+    }
 
     // Delete finds it the same way, and removes nothing else.
     if (change == u"sorted") {
@@ -253,17 +277,25 @@ void TestEditor::editedRecordIsFoundAgain()
 void TestEditor::deleteAsks_data()
 {
     QTest::addColumn<UserInterface::Answer>("answer");
-    QTest::newRow("yes") << UserInterface::Answer::Yes;
-    QTest::newRow("no") << UserInterface::Answer::No;
+    QTest::addColumn<bool>("resorted"); // the clock re-sorts the table while the question is up
+    QTest::newRow("yes") << UserInterface::Answer::Yes << false;
+    QTest::newRow("no") << UserInterface::Answer::No << false;
+    QTest::newRow("yes after a re-sort") << UserInterface::Answer::Yes << true;
 }
 
 void TestEditor::deleteAsks()
 {
     QFETCH(UserInterface::Answer, answer);
+    QFETCH(bool, resorted);
     const bool yes = answer == UserInterface::Answer::Yes;
     EditorFixture f;
     addThree(f);
     f.ui.answers = {answer};
+    if (resorted)
+        f.ui.whileBoxIsUp = [&f] {
+            f.add(f.today().addDays(-30), QStringLiteral("Earlier"));
+            SortMessages(f.ctx);
+        };
     f.openRecord(2);
     f.setTitle(QStringLiteral("Changed in the dialog"));
     f.click(QStringLiteral("Delete_Button"));
@@ -276,8 +308,12 @@ void TestEditor::deleteAsks()
     QCOMPARE(f.ui.boxes[0].title, QStringLiteral("Please confirm"));
     QCOMPARE(f.ui.boxes[0].style,
              UserInterface::YesNo | UserInterface::Question | UserInterface::DefaultButton2);
-    QCOMPARE(f.state.MessageCount, qint16(yes ? 2 : 3));
-    QCOMPARE(f.titleOf(2), yes ? QStringLiteral("Holiday") : QStringLiteral("Dentist"));
+    QStringList titles;
+    for (int i = 1; i <= f.state.MessageCount; ++i)
+        titles << f.titleOf(i);
+    const QString kept =
+        yes ? QStringLiteral("Old,Holiday") : QStringLiteral("Old,Dentist,Holiday");
+    QCOMPARE(titles.join(u','), resorted ? QStringLiteral("Earlier,") + kept : kept);
     QCOMPARE(QFile::exists(f.state.MessageFile), yes);
     QCOMPARE(f.state.MessagesChanged, yes);
 }
@@ -766,6 +802,43 @@ void TestEditor::keyboard()
     QTest::keyClick(f.button(QStringLiteral("OK")), Qt::Key_Return);
     QVERIFY(f.closed());
     QCOMPARE(f.editor->result(), int(QDialog::Accepted));
+}
+
+void TestEditor::enteringABoxSelectsItsText_data()
+{
+    QTest::addColumn<Qt::FocusReason>("reason");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("Tab") << Qt::TabFocusReason << true;
+    QTest::newRow("mouse") << Qt::MouseFocusReason << true;
+    // Back from another window (an alarm that rang over the editor): the next key must not
+    // replace the whole text.
+    QTest::newRow("window active again") << Qt::ActiveWindowFocusReason << false;
+    QTest::newRow("menu closed") << Qt::PopupFocusReason << false;
+}
+
+void TestEditor::enteringABoxSelectsItsText()
+{
+    QFETCH(Qt::FocusReason, reason);
+    QFETCH(bool, selected);
+    EditorFixture f;
+    addThree(f);
+    f.openRecord(2);
+    QLineEdit* title = f.line(QStringLiteral("Message_Title"));
+    for (QWidget* box : {static_cast<QWidget*>(f.body()), static_cast<QWidget*>(title)}) {
+        box->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        if (auto* text = qobject_cast<QPlainTextEdit*>(box))
+            text->moveCursor(QTextCursor::End);
+        else
+            static_cast<QLineEdit*>(box)->end(false);
+        QFocusEvent entering(QEvent::FocusIn, reason);
+        QCoreApplication::sendEvent(box, &entering);
+        QCoreApplication::processEvents();
+        const bool hasSelection = qobject_cast<QPlainTextEdit*>(box)
+                                      ? f.body()->textCursor().hasSelection()
+                                      : title->hasSelectedText();
+        QVERIFY2(hasSelection == selected, qPrintable(box->objectName()));
+    }
 }
 
 QTEST_MAIN(TestEditor)

@@ -409,13 +409,16 @@ void TestSelectMessage::ownBoxDoesNotRebuild()
 void TestSelectMessage::resortedTableNeverHitsAnotherRecord_data()
 {
     QTest::addColumn<bool>("deleting");
-    QTest::newRow("edit") << false;
-    QTest::newRow("delete") << true;
+    QTest::addColumn<bool>("duringQuestion"); // the re-sort comes while "Please confirm" is up
+    QTest::newRow("edit") << false << false;
+    QTest::newRow("delete") << true << false;
+    QTest::newRow("delete, re-sorted during the question") << true << true;
 }
 
 void TestSelectMessage::resortedTableNeverHitsAnotherRecord()
 {
     QFETCH(bool, deleting);
+    QFETCH(bool, duringQuestion);
     ListFixture f;
     f.add(f.today().addDays(-1), QStringLiteral("Weekly"), QStringLiteral("WEEKLY"));
     f.add(f.today().addDays(1), QStringLiteral("Tomorrow"));
@@ -423,8 +426,17 @@ void TestSelectMessage::resortedTableNeverHitsAnotherRecord()
     f.open();
     f.select(1); // "Tomorrow", row 2 when the list was built
     // The board rolls the weekly message forward and re-sorts while the list stays open.
-    BuildShownList(f.ctx);
-    QCOMPARE(f.titleOf(1), QStringLiteral("Tomorrow"));
+    const auto rollOver = [&f] {
+        BuildShownList(f.ctx);
+        QCOMPARE(f.titleOf(1), QStringLiteral("Tomorrow"));
+    };
+    if (duringQuestion)
+        f.ui.whileBoxIsUp = [&] {
+            f.ui.whileBoxIsUp = nullptr;
+            rollOver();
+        };
+    else
+        rollOver();
 
     if (deleting) {
         QTest::mouseClick(f.button("Delete"), Qt::LeftButton);

@@ -63,6 +63,8 @@ private slots:
     void cancelAfterChangingTheSound_data();
     void cancelAfterChangingTheSound();
     void keyboard();
+    void typedTime_data();
+    void typedTime();
 };
 
 void TestSetAlarm::preselection_data()
@@ -268,6 +270,48 @@ void TestSetAlarm::keyboard()
     QTest::keyClick(f.dialog.windowHandle(), Qt::Key_D, Qt::AltModifier);
     QTRY_VERIFY(!f.dialog.isVisible()); // an access key presses its button a moment later
     QVERIFY(!f.alarmBox.isEnabled());
+    QVERIFY(f.ui.boxes.isEmpty());
+}
+
+void TestSetAlarm::typedTime_data()
+{
+    QTest::addColumn<QString>("opened"); // the time the dialog opens with
+    QTest::addColumn<QString>("hourKeys");
+    QTest::addColumn<QString>("minuteKeys");
+    QTest::addColumn<QString>("stored");
+    // One digit is taken as it stands: the lists complete nothing from their items.
+    QTest::newRow("one digit each") << "00:00"
+                                    << "7"
+                                    << "5"
+                                    << "07:05";
+    QTest::newRow("digits that begin items") << "00:00"
+                                             << "2"
+                                             << "1"
+                                             << "02:01";
+    // Typing replaces the preselected hour instead of adding to it ("12" and "9" is no "129").
+    QTest::newRow("over a preselection") << "12:30"
+                                         << "9"
+                                         << "45"
+                                         << "09:45";
+}
+
+void TestSetAlarm::typedTime()
+{
+    QFETCH(QString, opened);
+    QFETCH(QString, hourKeys);
+    QFETCH(QString, minuteKeys);
+    QFETCH(QString, stored);
+    SetAlarmFixture f(opened);
+    f.activate();
+
+    QTest::keyClicks(QApplication::focusWidget(), hourKeys);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.minute());
+    QTest::keyClicks(QApplication::focusWidget(), minuteKeys);
+    f.click(QStringLiteral("Command1"));
+
+    QCOMPARE(f.alarmBox.text(), stored);
+    QCOMPARE(f.state.EditAlarmTime, stored);
     QVERIFY(f.ui.boxes.isEmpty());
 }
 

@@ -35,6 +35,12 @@ protected:
 
 } // namespace
 
+// Stands in for the window Qt itself makes for a tray icon on an XEmbed tray (its class has this
+// name there): a top-level window that is not one of the program's.
+class QSystemTrayIconSys : public Closable<QWidget> {
+    Q_OBJECT
+};
+
 class TestWindowRoutines : public QObject {
     Q_OBJECT
 
@@ -224,6 +230,8 @@ void TestWindowRoutines::unloadAllForms()
     keepsWork->refuse = true;
     keepsWork->show();
     Closable<QMenu> trayMenu;
+    QSystemTrayIconSys trayIcon;
+    trayIcon.show();
 
     QVERIFY(!UnloadAllForms(&mainWindow));
 
@@ -235,6 +243,9 @@ void TestWindowRoutines::unloadAllForms()
     QCOMPARE(keepsWork->closeEvents, 1);
     QVERIFY(keepsWork->isVisible());
     QCOMPARE(trayMenu.closeEvents, 0);
+    // The tray icon stays up while the exit is refused: the window may have to go back into it.
+    QCOMPARE(trayIcon.closeEvents, 0);
+    QVERIFY(trayIcon.isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(discardedGuard.isNull());
 

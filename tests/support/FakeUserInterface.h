@@ -21,6 +21,8 @@ public:
     Answer messageBox(const QString& text, int style, const QString& title = {}) override
     {
         boxes.append({text, style, title});
+        if (whileBoxIsUp)
+            whileBoxIsUp();
         if (!answers.isEmpty())
             return answers.takeFirst();
         const int buttons = style & 7;
@@ -54,8 +56,9 @@ public:
         return texts;
     }
 
-    QList<Answer> answers;            // scripted answers, first one used first
-    std::function<void()> filePicker; // what the user does in the file picker, if anything
+    QList<Answer> answers;              // scripted answers, first one used first
+    std::function<void()> filePicker;   // what the user does in the file picker, if anything
+    std::function<void()> whileBoxIsUp; // what the clock does while a box waits for an answer
     QList<Box> boxes;
     QStringList notices;
     int busyDepth = 0;
