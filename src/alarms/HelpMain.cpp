@@ -149,7 +149,8 @@ void HelpMain::openTopic(HelpTopic topic)
     const QSize frame = frameGeometry().size() - size();
     const QSize pageFrame =
         m_page->isVisible() ? m_page->frameGeometry().size() : m_page->size() + frame;
-    m_page->move(HelpPagePlace(frameGeometry(), pageFrame, screen()->availableGeometry()));
+    const Twips twips(logicalDpiX());
+    m_page->move(HelpPagePlace(pageFrame, screen()->availableGeometry(), twips.point(2000, 100)));
     bringForward(m_page);
 }
 
@@ -181,9 +182,11 @@ void HelpMain::showEvent(QShowEvent* event)
         findChild<QWidget*>(QStringLiteral("What_is"))->setFocus();
 }
 
-QPoint HelpPagePlace(const QRect& contentsFrame, const QSize& pageFrame, const QRect& screen)
+QPoint HelpPagePlace(const QSize& pageFrame, const QRect& screen, const QPoint& offset)
 {
-    QPoint place(contentsFrame.right() + 1, contentsFrame.top());
+    QPoint place(screen.x() + (screen.width() - pageFrame.width()) / 2,
+                 screen.y() + (screen.height() - pageFrame.height()) / 2);
+    place += offset;
     // Right and bottom first: on a screen too small for the page its top left stays visible.
     place.setX(qMax(screen.left(), qMin(place.x(), screen.right() + 1 - pageFrame.width())));
     place.setY(qMax(screen.top(), qMin(place.y(), screen.bottom() + 1 - pageFrame.height())));

@@ -38,10 +38,11 @@ private:
     QPointer<HelpPage> m_page;
 };
 
-// Where the page window goes: its left edge just past the right edge of the contents window,
-// frames included, at the same top, moved back onto screen where it would leave it. Frames and
-// screen in pixels; the result is the top left corner of the page's frame.
-QPoint HelpPagePlace(const QRect& contentsFrame, const QSize& pageFrame, const QRect& screen);
+// Where the page window goes: centred on the screen, then 2000 twips (`offset`, in pixels) to the
+// right and 100 down, so that it lies over the right part of the contents window, which is placed
+// left of the centre; moved back onto the screen where it would leave it. Frame and screen in
+// pixels; the result is the top left corner of the page's frame.
+QPoint HelpPagePlace(const QSize& pageFrame, const QRect& screen, const QPoint& offset);
 
 // Opens the help's contents window, or brings it forward when it is open already, and places it
 // in either case: centred on the screen, then 1500 twips to the left and 100 twips up. The main

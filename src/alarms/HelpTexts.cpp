@@ -35,7 +35,8 @@ HelpPageText helpPageText(HelpTopic topic)
             QStringLiteral(
                 "The Kelvaro user interface is designed to be as intuitive and simple as "
                 "possible. Every button and menu command can be reached from the keyboard as "
-                "well: hold Alt and press the underlined letter.\n"
+                "well: hold Alt and press the underlined letter. Alt+O opens the Options menu; "
+                "the Notes button is reached with Tab, or with Alt+E and then O.\n"
                 "\n"
                 "The buttons:\n"
                 "New Message - write a new message.\n"

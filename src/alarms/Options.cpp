@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <algorithm>
 #include <optional>
 
 namespace kelvaro {
@@ -43,11 +44,14 @@ Control* control(QWidget* parent, const QString& name, const QString& caption = 
     return c;
 }
 
+// What can be typed into the two number boxes.
+constexpr int NumberLength = 2;
+
 QLineEdit* numberBox(QWidget* parent, const QString& name)
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
-    box->setMaxLength(2);
+    box->setMaxLength(NumberLength);
     box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 12);
     return box;
 }
@@ -266,7 +270,12 @@ void Options::Form_Load()
     Clock_on_top_Option->setChecked(s.ClockOnTop);
     No_Repeat_Launch_Option->setChecked(s.NoRepeatLaunch);
     Advance_Days->setText(QString::number(s.DefaultAdvanceDays));
-    Scroll_Delay_txt->setText(QString::number(s.ScrollDelay / 1000));
+    // In seconds with their fraction, so that OK stores the same delay again; the box takes what
+    // it shows even where that is longer than what can be typed ("0.5").
+    const QString delay =
+        m_ctx.locale.locale().toString(s.ScrollDelay / 1000.0, 'g', QLocale::FloatingPointShortest);
+    Scroll_Delay_txt->setMaxLength(std::max<int>(NumberLength, delay.size()));
+    Scroll_Delay_txt->setText(delay);
     // A keyword the dialog does not know selects nothing, and OK then keeps it.
     const std::pair<const char*, QRadioButton*> repeats[] = {
         {"ONCE", Once_Option},    {"DAYLY", Every_Day},   {"WEEKLY", Every_Week},

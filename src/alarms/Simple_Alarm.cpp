@@ -88,16 +88,12 @@ Simple_Alarm::Simple_Alarm(SharedState& state, const Clock& clock, Sound& sound,
     Frame2->setObjectName(QStringLiteral("Frame2"));
     Frame2->setGeometry(twips.rect(90, 30, 2475 + Widen, 855));
 
-    const QColor back = colourFromBgr(m_state.TextBackColor);
     auto entry = [&](const QString& name, int left) {
         auto* box = new QLineEdit(QStringLiteral("00"), Frame2);
         box->setObjectName(name);
         box->setGeometry(twips.rect(left + Widen / 2, 330, 615, 375));
         box->setMaxLength(EntryLength);
         box->setAlignment(Qt::AlignRight);
-        QPalette p = box->palette();
-        p.setColor(QPalette::Base, back);
-        box->setPalette(p);
         box->installEventFilter(this);
         return box;
     };
@@ -110,6 +106,7 @@ Simple_Alarm::Simple_Alarm(SharedState& state, const Clock& clock, Sound& sound,
     label(QStringLiteral("Label1"), QStringLiteral("min."), 795);
     S_Entry = entry(QStringLiteral("S_Entry"), 1320);
     label(QStringLiteral("Label2"), QStringLiteral("sec."), 1995);
+    applyTextBackColor();
 
     Command1 = new QPushButton(QStringLiteral("&Go"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -134,6 +131,11 @@ Simple_Alarm::Simple_Alarm(SharedState& state, const Clock& clock, Sound& sound,
 
     CenterForm(this);
     M_Entry->setFocus();
+}
+
+void Simple_Alarm::applyTextBackColor()
+{
+    setTextBackground({M_Entry, S_Entry}, m_state.TextBackColor);
 }
 
 void Simple_Alarm::Command1_Click()

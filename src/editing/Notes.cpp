@@ -74,11 +74,14 @@ Notes::Notes(SharedState& state, const Clock& clock, const DateLocale& locale, U
     Text1->setFocus();
 }
 
+void Notes::applyTextBackColor()
+{
+    setTextBackground({Text1}, m_state.TextBackColor);
+}
+
 void Notes::Form_Load()
 {
-    QPalette p = Text1->palette();
-    p.setColor(QPalette::Base, colourFromBgr(m_state.TextBackColor));
-    Text1->setPalette(p);
+    applyTextBackColor();
     CenterForm(this);
 
     const QString& path = m_state.NotesFile;

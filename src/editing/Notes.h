@@ -22,6 +22,8 @@ class Notes final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Notes)
 public:
+    // The text boxes take TextBackColor again: the options dialog changed it.
+    Q_INVOKABLE void applyTextBackColor();
     // Reads the notes file, creating it first when it is missing.
     Notes(SharedState& state, const Clock& clock, const DateLocale& locale, UserInterface& ui,
           QWidget* parent = nullptr);

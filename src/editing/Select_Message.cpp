@@ -96,9 +96,7 @@ Select_Message::Select_Message(StoreContext& ctx, Sound& sound, std::function<vo
     setFont(font);
     buildControls();
 
-    QPalette back = Date_List->palette();
-    back.setColor(QPalette::Base, colourFromBgr(m_state.TextBackColor));
-    Date_List->setPalette(back);
+    applyTextBackColor();
     CenterForm(this);
     rebuild();
 }
@@ -165,6 +163,11 @@ QString Select_Message::lineFor(int row) const
     const QString date = m_state.Messages(row, Field::Date).toText(m_ctx.locale);
     return date.leftJustified(DateColumn, u' ') + u'\t' +
            m_state.Messages(row, Field::Title).toText(m_ctx.locale);
+}
+
+void Select_Message::applyTextBackColor()
+{
+    setTextBackground({Date_List}, m_state.TextBackColor);
 }
 
 void Select_Message::rebuild()

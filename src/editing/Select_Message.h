@@ -29,6 +29,8 @@ class Select_Message final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Select_Message)
 public:
+    // The text boxes take TextBackColor again: the options dialog changed it.
+    Q_INVOKABLE void applyTextBackColor();
     // newMessage is the main window's new-message command; it returns when the editor closed.
     Select_Message(StoreContext& ctx, Sound& sound, std::function<void()> newMessage,
                    QWidget* parent = nullptr);

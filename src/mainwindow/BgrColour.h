@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
+#include <QWidget>
+#include <initializer_list>
 
 namespace kelvaro {
 
@@ -9,6 +12,17 @@ namespace kelvaro {
 inline QColor colourFromBgr(qint32 bgr)
 {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+// Gives the text boxes the background colour bgr (TextBackColor).
+inline void setTextBackground(std::initializer_list<QWidget*> boxes, qint32 bgr)
+{
+    const QColor back = colourFromBgr(bgr);
+    for (QWidget* box : boxes) {
+        QPalette p = box->palette();
+        p.setColor(QPalette::Base, back);
+        box->setPalette(p);
+    }
 }
 
 } // namespace kelvaro

@@ -3,6 +3,7 @@
 #include "MainForm.h"
 #include "Options.h"
 #include "TickTimer.h"
+#include "WindowRoutines.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>
@@ -28,6 +29,9 @@ void MainForm::applyOptions(bool scrollDelayChanged)
         m_trayAvailable ? m_trayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();
     if (m_hiddenByMinimize && !clockIconShown() && !(IconIsOn && trayHere))
         showClockIcon();
+    // A clock icon on the screen now keeps to "Clock icon always on top" as it is now.
+    if (clockIconShown())
+        SetOnTop(m_iconClock, m_state.ClockOnTop);
 
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->metaObject()->indexOfMethod("applyTextBackColor()") >= 0)

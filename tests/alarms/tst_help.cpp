@@ -77,8 +77,8 @@ private slots:
     void topicOpensItsPage_data();
     void topicOpensItsPage();
     void nextTopicReplacesPageAndPlacesItAgain();
-    void pageGoesBesideTheContents_data();
-    void pageGoesBesideTheContents();
+    void pagePlacedRightOfTheCentre_data();
+    void pagePlacedRightOfTheCentre();
     void escapeOnPageClosesOnlyThePage();
     void escapeOnContentsClosesBoth();
     void closingContentsClosesThePage();
@@ -142,10 +142,12 @@ void TestHelp::topicOpensItsPage()
     auto* text = page->findChild<QLabel*>(QStringLiteral("HelpText"));
     QCOMPARE(kop->text(), heading);
     QCOMPARE(shownText(text), helpPageText(topic).text);
-    // Beside the contents on their right, as far as the screen allows.
+    // Right of the screen's centre, over the right part of the contents, as far as the screen
+    // allows.
     const QRect screen = page->screen()->availableGeometry();
+    const Twips twips(page->logicalDpiX());
     QCOMPARE(page->pos(),
-             HelpPagePlace(help->frameGeometry(), page->frameGeometry().size(), screen));
+             HelpPagePlace(page->frameGeometry().size(), screen, twips.point(2000, 100)));
     QVERIFY(page->x() > help->x());
     QVERIFY(screen.contains(page->frameGeometry()));
 
@@ -174,37 +176,23 @@ void TestHelp::nextTopicReplacesPageAndPlacesItAgain()
     QVERIFY(placedAt(page, place));
 }
 
-void TestHelp::pageGoesBesideTheContents_data()
+void TestHelp::pagePlacedRightOfTheCentre_data()
 {
-    QTest::addColumn<QRect>("contents");
     QTest::addColumn<QRect>("screen");
     QTest::addColumn<QPoint>("place");
 
-    const QRect contents(100, 50, 380, 460); // frame included: right edge 479
-    QTest::addRow("room on the right") << contents << QRect(0, 0, 1280, 1024) << QPoint(480, 50);
-    QTest::addRow("screen not at 0,0")
-        << contents.translated(1280, 0) << QRect(1280, 0, 1280, 1024) << QPoint(1760, 50);
-    QTest::addRow("right edge reached")
-        << contents.translated(500, 0) << QRect(0, 0, 1280, 1024) << QPoint(830, 50);
-    QTest::addRow("bottom edge reached")
-        << contents.translated(0, 700) << QRect(0, 0, 1280, 1024) << QPoint(480, 604);
-    QTest::addRow("screen smaller than the page")
-        << contents << QRect(0, 0, 400, 300) << QPoint(0, 0);
+    // A page frame of 450 × 420 pixels, 2000 × 100 twips being 133 × 7 pixels.
+    QTest::addRow("room on the screen") << QRect(0, 0, 1280, 1024) << QPoint(548, 309);
+    QTest::addRow("screen not at 0,0") << QRect(1280, 0, 1280, 1024) << QPoint(1828, 309);
+    QTest::addRow("right edge reached") << QRect(0, 0, 700, 1024) << QPoint(250, 309);
+    QTest::addRow("screen smaller than the page") << QRect(0, 0, 400, 300) << QPoint(0, 0);
 }
 
-void TestHelp::pageGoesBesideTheContents()
+void TestHelp::pagePlacedRightOfTheCentre()
 {
-    QFETCH(QRect, contents);
     QFETCH(QRect, screen);
     QFETCH(QPoint, place);
-    const QSize page(450, 420);
-
-    const QPoint got = HelpPagePlace(contents, page, screen);
-
-    QCOMPARE(got, place);
-    // Wherever the screen leaves room, the page covers nothing of the contents.
-    if (screen.right() - contents.right() >= page.width())
-        QVERIFY(!QRect(got, page).intersects(contents));
+    QCOMPARE(HelpPagePlace(QSize(450, 420), screen, QPoint(133, 7)), place);
 }
 
 void TestHelp::escapeOnPageClosesOnlyThePage()

@@ -1,12 +1,17 @@
 #include "FileBytes.h"
 #include "MainFormFixture.h"
+#include "Notes.h"
 #include "OpenWindows.h"
 #include "Options.h"
 #include "PathRoutines.h"
+#include "Select_Message.h"
 #include "Settings.h"
+#include "Simple_Alarm.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSystemTrayIcon>
 
@@ -90,6 +95,7 @@ private slots:
     void opensOnceAndComesForward();
     void okStoresEverySetting();
     void okKeepsAnUnknownRepeat();
+    void newColourReachesTheOpenWindows();
     void acceptedNumbers_data();
     void acceptedNumbers();
     void refusedNumbersKeepTheDialog_data();
@@ -275,6 +281,36 @@ void TestOptions::okStoresEverySetting()
              QColor(0xC0, 0xC0, 0xC0));
 }
 
+void TestOptions::newColourReachesTheOpenWindows()
+{
+    OptionsFixture f;
+    f.state.NotesFile = f.dir.filePath(QStringLiteral("Notes.dat"));
+    f.writeSettings();
+    NotesOpener notesOpener{f.state, f.clock, f.locale, f.ui};
+    SimpleAlarmOpener countdownOpener{f.state, f.clock, f.sound, f.ui};
+    Notes* notes = notesOpener.show();
+    Simple_Alarm* countdown = countdownOpener.show();
+    f.form.Edit_Message_Click();
+    auto* list = openWindow<Select_Message>();
+    QVERIFY(notes && countdown && list);
+    QCOMPARE(notes->findChild<QPlainTextEdit*>()->palette().color(QPalette::Base),
+             QColor(0xE0, 0xE0, 0xE0));
+
+    f.open();
+    f.check(QStringLiteral("White_Option"));
+    f.ok();
+
+    const QColor white(0xFF, 0xFF, 0xFF);
+    QCOMPARE(notes->findChild<QPlainTextEdit*>()->palette().color(QPalette::Base), white);
+    for (const char* name : {"M_Entry", "S_Entry"})
+        QCOMPARE(
+            countdown->findChild<QLineEdit*>(QLatin1String(name))->palette().color(QPalette::Base),
+            white);
+    QCOMPARE(list->findChild<QListWidget*>()->palette().color(QPalette::Base), white);
+    delete notes;
+    delete countdown;
+}
+
 void TestOptions::okKeepsAnUnknownRepeat()
 {
     OptionsFixture f;
@@ -317,6 +353,12 @@ void TestOptions::acceptedNumbers()
     QFETCH(int, daysStored);
     QFETCH(int, delayStored);
     QCOMPARE(int(f.stored().DefaultAdvanceDays), daysStored);
+    QCOMPARE(f.stored().ScrollDelay, delayStored);
+
+    // Opened again and left with OK, the dialog keeps what it shows: half a second is no 0.
+    f.open();
+    f.ok();
+    QVERIFY(f.ui.boxes.isEmpty());
     QCOMPARE(f.stored().ScrollDelay, delayStored);
 }
 
