@@ -18,9 +18,10 @@ inline constexpr char AlarmSoundProperty[] = "X-KELVARO-ALARM-SOUND";
 // the last day of February.
 QString ruleForKeyword(const QString& keyword, QDate start);
 
-// The keyword whose rule, for an event starting on start, is rule; an empty text when no keyword
-// repeats that way. Both rules are compared in libical's own spelling, so "FREQ=WEEKLY;INTERVAL=1"
-// is the weekly rule.
+// The keyword that repeats an event starting on start by rule: the plain rule of a frequency
+// ("FREQ=MONTHLY"), or the month-end rule ruleForKeyword writes for start. An empty text when no
+// keyword repeats that way. Rules are compared in libical's own spelling, so
+// "FREQ=WEEKLY;INTERVAL=1" is the weekly rule.
 QString keywordForRule(const QString& rule, QDate start);
 
 // A message's UID, the same in every export while the message is unchanged. It is made of the

@@ -92,8 +92,8 @@ QString importSummaryText(const ImportSummary& summary, const QString& fileName)
                      .arg(summary.nextDateOnly);
     QStringList skipped;
     if (summary.duplicates > 0)
-        skipped << count(summary.duplicates, "already present (same date and title)",
-                         "already present (same date and title)");
+        skipped
+            << QStringLiteral("%1 already present (same date and title)").arg(summary.duplicates);
     if (summary.toDos > 0)
         skipped << count(summary.toDos, "to-do", "to-dos");
     if (summary.journals > 0)
