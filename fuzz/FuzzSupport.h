@@ -1,15 +1,32 @@
 #pragma once
 
+#include "StoreContext.h"
 #include "TextCodec.h"
 #include "Value.h"
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 namespace kelvaro::fuzz {
+
+// A clock stopped at one moment, so that an input does the same on every run.
+class FixedClock final : public Clock {
+public:
+    QDateTime now() const override { return QDateTime(QDate(2026, 3, 15), QTime(10, 0)); }
+};
+
+// The message store a harness works on: a fixed clock and locale, boxes that answer themselves.
+struct Store {
+    SharedState state;
+    FixedClock clock;
+    DateLocale locale{QLocale(QLocale::English, QLocale::UnitedStates)};
+    SilentUserInterface ui;
+    StoreContext ctx{state, clock, locale, ui};
+};
 
 // The fuzzer's bytes as the readers receive a file's contents: decoded the way files are.
 inline QString fileText(const uint8_t* data, size_t size)

@@ -8,21 +8,9 @@
 
 using namespace kelvaro;
 using kelvaro::fuzz::require;
+using kelvaro::fuzz::Store;
 
 namespace {
-
-class FixedClock final : public Clock {
-public:
-    QDateTime now() const override { return QDateTime(QDate(2026, 3, 15), QTime(10, 0)); }
-};
-
-struct Store {
-    SharedState state;
-    FixedClock clock;
-    DateLocale locale{QLocale(QLocale::English, QLocale::UnitedStates)};
-    SilentUserInterface ui;
-    StoreContext ctx{state, clock, locale, ui};
-};
 
 // Reads text into the table the way a load does: field 1 becomes short-date text.
 MessageParse load(Store& store, QStringView text)

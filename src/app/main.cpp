@@ -1,5 +1,6 @@
 #include "AgendaCommand.h"
 #include "DateLocale.h"
+#include "ExportIcsCommand.h"
 #include "MainForm.h"
 #include "Notes.h"
 #include "ProgramFolder.h"
@@ -19,6 +20,10 @@ int main(int argc, char* argv[])
             // The agenda runs without a display: a core application is enough.
             QCoreApplication app(argc, argv);
             return kelvaro::runAgenda(QCoreApplication::arguments());
+        }
+        if (qstrcmp(argv[i], "--export-ics") == 0) {
+            QCoreApplication app(argc, argv);
+            return kelvaro::runExportIcs(QCoreApplication::arguments());
         }
     }
     QApplication app(argc, argv);

@@ -90,6 +90,11 @@ public:
     // Shows the filled message editor and returns when it has closed (exec() when not set).
     void setShowEditor(std::function<void(Editor&)> showEditor);
 
+    // Asks for the calendar file to import from or export to; an empty name when the user
+    // cancels. The desktop's file dialog when not set.
+    enum class CalendarFileUse { Import, Export };
+    void setAskCalendarFile(std::function<QString(CalendarFileUse)> askCalendarFile);
+
     // Show the windows the commands open, not modal. The countdown alarm, the notebook and the
     // options dialog are connected by whoever makes them; help and About default to the
     // program's own.
@@ -133,6 +138,8 @@ public slots:
     void mNew_file_Click();
     void mOpen_file_Click();
     void mSave_As_Click();
+    void mImport_ics_Click();
+    void mExport_ics_Click();
     void mQuit_Click();
     void mSound_Click();
     void mSpecialSound_Click();
@@ -167,6 +174,7 @@ private:
     void buildMenus();
     void buildTrayMenu();
     void openFilePicker(PickMode mode);
+    QString askCalendarFile(CalendarFileUse use);
     void buildBoard(QWidget* client, const Twips& twips);
     void fillSlot(int slot, int row);
     void restoreNormalPointer();
@@ -196,6 +204,7 @@ private:
     std::function<void()> m_showOptions;
     std::function<void()> m_showHelp;
     std::function<void()> m_showAbout;
+    std::function<QString(CalendarFileUse)> m_askCalendarFile;
     QPointer<Select_Message> m_messageList;
     bool m_unloading = false;
     std::function<QString()> m_systemDateFormat;

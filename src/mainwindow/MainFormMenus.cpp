@@ -39,6 +39,9 @@ void MainForm::buildMenus()
     mFile->addSeparator();
     item(mFile, "mSave_As", "&Save Message File As...", this, &MainForm::mSave_As_Click);
     mFile->addSeparator();
+    item(mFile, "mImport_ics", "&Import iCalendar File...", this, &MainForm::mImport_ics_Click);
+    item(mFile, "mExport_ics", "Ex&port iCalendar File...", this, &MainForm::mExport_ics_Click);
+    mFile->addSeparator();
     item(mFile, "mQuit", "E&xit", this, &MainForm::mQuit_Click);
 
     QMenu* mEdit = menu(bar, "mEdit", "&Edit");

@@ -15,8 +15,12 @@ qint64 monthIndex(QDate date)
     return qint64(date.year()) * 12 + (date.month() - 1);
 }
 
+} // namespace
+
 QDate rollForward(QDate date, const QString& repeat, QDate today)
 {
+    if (!date.isValid() || date >= today)
+        return date;
     if (repeat == u"DAYLY")
         return today;
     if (repeat == u"WEEKLY") {
@@ -44,8 +48,6 @@ QDate rollForward(QDate date, const QString& repeat, QDate today)
     }
     return date;
 }
-
-} // namespace
 
 QDate stepMonths(QDate date, qint64 steps)
 {

@@ -9,6 +9,10 @@ namespace kelvaro {
 // month, and each step starts from the previous result (31 Jan, 28 Feb, 28 Mar, ...).
 void AdvanceRepeats(StoreContext& ctx);
 
+// The date a repeating record moves to when date lies before today: its next occurrence, today or
+// later. Dates today or later, and one-time dates, come back unchanged.
+QDate rollForward(QDate date, const QString& repeat, QDate today);
+
 // Rebuilds the display list: every record whose date lies within its advance warning, in date
 // order, at most the list's 100 rows. Rolls repeating dates forward and sorts the table first.
 void BuildShownList(StoreContext& ctx);

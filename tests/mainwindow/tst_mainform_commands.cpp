@@ -135,7 +135,8 @@ void TestMainFormCommands::menusHoldEveryItem()
     auto menu = [&f](const char* name) { return f.child<QMenu>(QString::fromLatin1(name)); };
     QCOMPARE(captions(menu("mFile")),
              (QStringList{"&Update Messages", "-", "&New Message File...", "&Open Message File...",
-                          "-", "&Save Message File As...", "-", "E&xit"}));
+                          "-", "&Save Message File As...", "-", "&Import iCalendar File...",
+                          "Ex&port iCalendar File...", "-", "E&xit"}));
     QCOMPARE(captions(menu("mEdit")), (QStringList{"&New Message...", "&List && Edit Messages...",
                                                    "-", "&Simple Alarm...", "-", "N&otes..."}));
     QCOMPARE(captions(menu("mOptions")),

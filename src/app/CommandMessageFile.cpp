@@ -1,0 +1,70 @@
+#include "CommandMessageFile.h"
+
+#include "PathRoutines.h"
+#include "Settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <cstdio>
+
+namespace kelvaro {
+
+namespace {
+
+const QString SettingsName = QStringLiteral("Kelvaro.dat");
+const QString DefaultMessagesName = QStringLiteral("Kelvaro.rmf");
+
+// The folder the program keeps its files in, found without creating or probing anything: beside
+// the executable, or the per-user data folder that an installed program uses instead.
+QString programFolder()
+{
+    const QString beside = QCoreApplication::applicationDirPath();
+    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    for (const QString& folder : {beside, perUser}) {
+        if (QFileInfo::exists(QDir(folder).filePath(SettingsName)) ||
+            QFileInfo::exists(QDir(folder).filePath(DefaultMessagesName)))
+            return folder;
+    }
+    return beside;
+}
+
+} // namespace
+
+QString messageFileOfTheProgram()
+{
+    const QDir folder(programFolder());
+    SharedState settings;
+    QString problem;
+    const SettingsRead read = readSettingsFile(folder.filePath(SettingsName), settings, &problem);
+    if (read == SettingsRead::Corrupted || read == SettingsRead::Unreadable)
+        std::fprintf(stderr, "Kelvaro: settings file \"%s\" not used: %s\n",
+                     qPrintable(folder.filePath(SettingsName)), qPrintable(problem));
+    if (read != SettingsRead::Read || settings.MessageFile.isEmpty())
+        return folder.filePath(DefaultMessagesName);
+    if (FileExists(settings.MessageFile))
+        return settings.MessageFile;
+    const QString moved = folder.filePath(FileNameOfStoredPath(settings.MessageFile));
+    return FileExists(moved) ? moved : settings.MessageFile;
+}
+
+std::optional<LoadOutcome> readForCommand(CommandMessages& messages, const QStringList& arguments,
+                                          const QString& flag)
+{
+    const qsizetype at = arguments.indexOf(flag);
+    QString path = at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+    if (path.isEmpty())
+        path = messageFileOfTheProgram();
+    messages.state.MessageFile = QFileInfo(path).absoluteFilePath();
+    if (!QFileInfo(path).isFile()) {
+        std::fprintf(stderr, "Kelvaro: message file \"%s\" not found\n", qPrintable(path));
+        return std::nullopt;
+    }
+    const LoadOutcome outcome = ReadMessageFile(messages.ctx, ReadMode::ReadOnly);
+    if (outcome == LoadOutcome::Missing || outcome == LoadOutcome::Unreadable)
+        return std::nullopt;
+    return outcome;
+}
+
+} // namespace kelvaro

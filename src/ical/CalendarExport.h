@@ -1,0 +1,24 @@
+#pragma once
+
+#include "SharedState.h"
+
+#include <QByteArray>
+#include <QDateTime>
+
+namespace kelvaro {
+
+class DateLocale;
+
+struct CalendarExport {
+    QByteArray text; // UTF-8 iCalendar
+    int events = 0;  // messages written
+    int undated = 0; // messages left out: their date cannot be read
+};
+
+// Records 1 to MessageCount as an iCalendar file, one all-day event each. Repeating dates are
+// exported as the board would show them now (rolled forward), without changing the table.
+// now is the moment of the export, stamped on every event.
+CalendarExport exportCalendar(const SharedState& state, const DateLocale& locale,
+                              const QDateTime& now);
+
+} // namespace kelvaro
