@@ -3,6 +3,7 @@
 #include "Agenda.h"
 #include "MessageFile.h"
 #include "PathRoutines.h"
+#include "ProgramFolder.h"
 #include "Settings.h"
 
 #include <QCoreApplication>
@@ -29,7 +30,8 @@ QString programFolder()
             QFileInfo::exists(QDir(folder).filePath(DefaultMessagesName)))
             return folder;
     }
-    return beside;
+    // Before its first start an installed program has no files yet; they will be the user's.
+    return isInstalledProgram(beside) ? perUser : beside;
 }
 
 // The message file the program itself would open: the one the settings name, or the file of that
