@@ -1,6 +1,7 @@
 #include "CommandMessageFile.h"
 
 #include "PathRoutines.h"
+#include "ProgramFolder.h"
 #include "Settings.h"
 
 #include <QCoreApplication>
@@ -27,7 +28,8 @@ QString programFolder()
             QFileInfo::exists(QDir(folder).filePath(DefaultMessagesName)))
             return folder;
     }
-    return beside;
+    // Before its first start an installed program has no files yet; they will be the user's.
+    return isInstalledProgram(beside) ? perUser : beside;
 }
 
 } // namespace

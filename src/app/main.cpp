@@ -1,6 +1,5 @@
-#include "AgendaCommand.h"
+#include "CommandLine.h"
 #include "DateLocale.h"
-#include "ExportIcsCommand.h"
 #include "MainForm.h"
 #include "Notes.h"
 #include "ProgramFolder.h"
@@ -15,19 +14,14 @@
 
 int main(int argc, char* argv[])
 {
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--agenda") == 0) {
-            // The agenda runs without a display: a core application is enough.
-            QCoreApplication app(argc, argv);
-            return kelvaro::runAgenda(QCoreApplication::arguments());
-        }
-        if (qstrcmp(argv[i], "--export-ics") == 0) {
-            QCoreApplication app(argc, argv);
-            return kelvaro::runExportIcs(QCoreApplication::arguments());
-        }
-    }
+    QCoreApplication::setApplicationName(QStringLiteral("Kelvaro"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KELVARO_VERSION));
+    if (const std::optional<int> answered = kelvaro::runCommandLine(argc, argv))
+        return *answered;
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kelvaro"));
+    // Ties the windows to the installed desktop entry (its icon and name in the task switcher).
+    QGuiApplication::setDesktopFileName(QStringLiteral(KELVARO_APP_ID));
     QApplication::setWindowIcon(kelvaro::ProgramIcon());
     // Minimized to the tray the program has no visible window and must not end.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -13,6 +13,17 @@ const QStringList DefaultSounds{QStringLiteral("Bbbbeep.wav"), QStringLiteral("p
 
 } // namespace
 
+QString installedSoundsFolder(const QString& executableFolder)
+{
+    return QDir::cleanPath(
+        QDir(executableFolder).filePath(QStringLiteral(KELVARO_INSTALLED_SOUNDS)));
+}
+
+bool isInstalledProgram(const QString& executableFolder)
+{
+    return QFileInfo(installedSoundsFolder(executableFolder)).isDir();
+}
+
 bool folderIsWritable(const QString& folder)
 {
     // Trying is the only sure test: permission bits say nothing about a read-only mount or an
@@ -33,10 +44,13 @@ void copyDefaultSounds(const QString& from, const QString& to)
 
 QString ProgramFolder(const QString& executableFolder, const QString& userDataFolder)
 {
-    if (folderIsWritable(executableFolder))
+    // An installed program's folder is the system's, even for a user who may write into it.
+    const bool installed = isInstalledProgram(executableFolder);
+    if (!installed && folderIsWritable(executableFolder))
         return QDir::cleanPath(executableFolder);
     QDir().mkpath(userDataFolder);
-    copyDefaultSounds(executableFolder, userDataFolder);
+    copyDefaultSounds(installed ? installedSoundsFolder(executableFolder) : executableFolder,
+                      userDataFolder);
     return QDir::cleanPath(userDataFolder);
 }
 

@@ -5,9 +5,17 @@
 namespace kelvaro {
 
 // The folder the program keeps its files in. Beside the executable, as long as that folder can be
-// written; an installed program's folder cannot be, and then the per-user data folder takes its
-// place, created when needed and given the default sounds the first time. No trailing separator.
+// written and the program is not an installed one; otherwise the per-user data folder, created
+// when needed and given the default sounds the first time. No trailing separator.
 QString ProgramFolder(const QString& executableFolder, const QString& userDataFolder);
+
+// Where an installed program's default sounds lie, found from its executable's folder (the
+// installed data folder, "../share/kelvaro/sounds" from "bin"), whether it exists or not.
+QString installedSoundsFolder(const QString& executableFolder);
+
+// Whether the executable in executableFolder is an installed one: its sounds lie in the installed
+// data folder rather than beside it.
+bool isInstalledProgram(const QString& executableFolder);
 
 // Whether a file can be created in folder.
 bool folderIsWritable(const QString& folder);

@@ -81,6 +81,8 @@ QByteArray desktopEntryText(const QString& name, const QString& program,
         QStringLiteral("Name=") + escapeString(name),
         QStringLiteral("Comment=Reminders and day planner"),
         QStringLiteral("Exec=") + desktopEntryExec(program, arguments),
+        // A session skips an entry whose program is gone (removed with its package).
+        QStringLiteral("TryExec=") + escapeString(program),
         QStringLiteral("Terminal=false"),
         QStringLiteral("Categories=Office;Calendar;"),
     };

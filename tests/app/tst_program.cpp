@@ -1,10 +1,25 @@
 // Starts the real program as a user would: one copy runs, a second one is refused, and an
-// automatic launch right after the last use is refused too.
+// automatic launch right after the last use is refused too. The command line is answered without
+// a display and without touching a file.
 #include "Settings.h"
 
 #include <QtTest>
 
 namespace {
+
+// A message file with one message, "Dentist", due today.
+QByteArray dentistToday()
+{
+    return "#" + QDate::currentDate().toString(Qt::ISODate).toLatin1() +
+           "#\r\n\"Dentist\"\r\n\"\"\r\n\"ONCE\"\r\n\"\"\r\n\"\"\r\n14\r\n\"\"\r\n\"\"\r\n\"\"\r\n";
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
 
 // A program folder as a returning user has it: the program, its sounds, settings, messages and
 // notes, so that it starts straight into its board without asking anything.
@@ -18,10 +33,7 @@ struct ProgramFolder {
             QFile::copy(built + u'/' + QLatin1StringView(sound),
                         folder.filePath(QLatin1StringView(sound)));
         writeSettings(false);
-        write(QStringLiteral("Kelvaro.rmf"),
-              "#" + QDate::currentDate().toString(Qt::ISODate).toLatin1() +
-                  "#\r\n\"Dentist\"\r\n\"\"\r\n\"ONCE\"\r\n\"\"\r\n\"\"\r\n14\r\n\"\"\r\n\"\"\r\n"
-                  "\"\"\r\n");
+        write(QStringLiteral("Kelvaro.rmf"), dentistToday());
         write(QStringLiteral("Notes.dat"), "\"\"\r\n");
         QDir(home.path()).mkpath(QStringLiteral("runtime"));
         QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
@@ -42,9 +54,7 @@ struct ProgramFolder {
 
     void write(const QString& name, const QByteArray& bytes)
     {
-        QFile file(folder.filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        writeFile(folder.filePath(name), bytes);
     }
 
     QByteArray read(const QString& name) const
@@ -84,6 +94,57 @@ bool runsOn(QProcess& process, int longerThanMs)
     return !process.waitForFinished(longerThanMs + 1500) && process.state() == QProcess::Running;
 }
 
+// A program alone in a folder of its own, with an empty home and no display: a copy that tried to
+// open a window would abort, and any file it wrote would show.
+struct BareProgram {
+    BareProgram()
+    {
+        program = folder.filePath(QStringLiteral("Kelvaro"));
+        QFile::copy(QStringLiteral(KELVARO_EXECUTABLE), program);
+    }
+
+    // Runs the program to its end; false when it did not end.
+    bool run(const QStringList& arguments)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        for (const char* name :
+             {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QLatin1StringView(name));
+        process.setProcessEnvironment(env);
+        process.start(program, arguments);
+        if (!process.waitForFinished(15000))
+            return false;
+        out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        err = QString::fromLocal8Bit(process.readAllStandardError());
+        return true;
+    }
+
+    // Every file below the folder and the home, the program itself left out.
+    QStringList files() const
+    {
+        QStringList found;
+        for (const QTemporaryDir* dir : {&folder, &home}) {
+            QDirIterator it(dir->path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                if (path != program)
+                    found << path;
+            }
+        }
+        return found;
+    }
+
+    QTemporaryDir folder;
+    QTemporaryDir home;
+    QString program;
+    QProcess process;
+    QString out;
+    QString err;
+};
+
 } // namespace
 
 class TestProgram : public QObject {
@@ -93,6 +154,10 @@ private slots:
     void refusesASecondCopy();
     void refusesAnAutomaticLaunchRightAfterTheLastUse_data();
     void refusesAnAutomaticLaunchRightAfterTheLastUse();
+    void answersTheCommandLineWithoutADisplay_data();
+    void answersTheCommandLineWithoutADisplay();
+    void printsTheAgendaOfAFile_data();
+    void printsTheAgendaOfAFile();
 };
 
 void TestProgram::refusesASecondCopy()
@@ -138,6 +203,7 @@ void TestProgram::refusesAnAutomaticLaunchRightAfterTheLastUse_data()
     QTest::addRow("20 minutes after") << true << "Startup" << 20 << false;
     QTest::addRow("option off") << false << "STARTUP" << 3 << false;
     QTest::addRow("started by hand") << true << "" << 3 << false;
+    QTest::addRow("marked as an option") << true << "--startup" << 3 << true;
 }
 
 void TestProgram::refusesAnAutomaticLaunchRightAfterTheLastUse()
@@ -167,6 +233,95 @@ void TestProgram::refusesAnAutomaticLaunchRightAfterTheLastUse()
         process.kill();
         process.waitForFinished();
     }
+}
+
+void TestProgram::answersTheCommandLineWithoutADisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    const QString usage = QStringLiteral("Usage: ");
+    const QString tryHelp = QStringLiteral("Try 'Kelvaro --help' for more information.");
+    QTest::addRow("--help") << QStringList{"--help"} << 0 << usage << "";
+    QTest::addRow("-h, with the session's mark")
+        << QStringList{"Startup", "-h"} << 0 << usage << "";
+    QTest::addRow("help before a command") << QStringList{"--agenda", "--help"} << 0 << usage << "";
+    QTest::addRow("--version") << QStringList{"--version"} << 0 << "Kelvaro 1.0\n"
+                               << "";
+    QTest::addRow("-v") << QStringList{"-v"} << 0 << "Kelvaro 1.0\n"
+                        << "";
+    QTest::addRow("unknown option") << QStringList{"--frobnicate"} << 2 << ""
+                                    << "Kelvaro: Unknown option 'frobnicate'.";
+    QTest::addRow("unknown short option, after good ones")
+        << QStringList{"Startup", "-style", "Fusion", "-x"} << 2 << ""
+        << "Unknown option 'x'.";
+    QTest::addRow("Qt option without its value") << QStringList{"-style"} << 2 << ""
+                                                 << "Missing value after '-style'.";
+    QTest::addRow("stray argument") << QStringList{"notes.txt"} << 2 << ""
+                                    << "Unexpected argument 'notes.txt'.";
+    QTest::addRow("agenda of two files") << QStringList{"--agenda", "a.rmf", "b.rmf"} << 2 << ""
+                                         << "--agenda reads one file, not 2.";
+    QTest::addRow("unknown option after the agenda")
+        << QStringList{"--agenda", "--today"} << 2 << "" << tryHelp;
+}
+
+void TestProgram::answersTheCommandLineWithoutADisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    BareProgram p;
+    QVERIFY(p.run(arguments));
+    QCOMPARE(p.process.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(p.process.exitCode() == exitCode, qPrintable(p.err));
+    if (out.isEmpty())
+        QCOMPARE(p.out, QString());
+    else
+        QVERIFY2(p.out.contains(out), qPrintable(p.out));
+    if (err.isEmpty()) {
+        QCOMPARE(p.err, QString());
+    } else {
+        QVERIFY2(p.err.contains(err), qPrintable(p.err));
+        QVERIFY2(p.err.contains(QStringLiteral("--help")), qPrintable(p.err));
+    }
+    QCOMPARE(p.files(), QStringList());
+}
+
+void TestProgram::printsTheAgendaOfAFile_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+
+    QTest::addRow("option, then file") << QStringList{"--agenda", "<file>"} << 0 << "\tDentist\n";
+    QTest::addRow("file, then option") << QStringList{"<file>", "--agenda"} << 0 << "\tDentist\n";
+    QTest::addRow("a file named like the session's mark")
+        << QStringList{"--agenda", "<folder>/startup.rmf"} << 1 << "";
+}
+
+void TestProgram::printsTheAgendaOfAFile()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    BareProgram p;
+    const QString file = p.folder.filePath(QStringLiteral("mine.rmf"));
+    writeFile(file, dentistToday());
+    arguments.replaceInStrings(QStringLiteral("<file>"), file);
+    arguments.replaceInStrings(QStringLiteral("<folder>"), p.folder.path());
+    QVERIFY(p.run(arguments));
+    QVERIFY2(p.process.exitCode() == exitCode, qPrintable(p.err));
+    if (out.isEmpty()) {
+        QCOMPARE(p.out, QString());
+        // The file it was asked for is the one it names.
+        QVERIFY2(p.err.contains(QStringLiteral("startup.rmf")), qPrintable(p.err));
+    } else {
+        QVERIFY2(p.out.endsWith(out), qPrintable(p.out));
+    }
+    QCOMPARE(p.files(), QStringList{file});
 }
 
 QTEST_GUILESS_MAIN(TestProgram)

@@ -164,6 +164,20 @@ void TestMainFormStartup::programFolder()
              QFileInfo(installed.filePath(QStringLiteral("Bbbbeep.wav"))).size());
     QCOMPARE(QFileInfo(userData + QStringLiteral("/pong.wav")).size(), 4);
 
+    // An installed program takes the user's folder even where it could write beside itself, and
+    // gives it the sounds of its installed data folder.
+    QTemporaryDir prefix;
+    const QString bin = prefix.filePath(QStringLiteral("bin"));
+    const QString sounds = installedSoundsFolder(bin);
+    QVERIFY2(sounds.startsWith(prefix.path() + u'/'), qPrintable(sounds));
+    QVERIFY(QDir().mkpath(bin) && QDir().mkpath(sounds));
+    QFile::copy(QStringLiteral(KELVARO_SOUNDS "/pong.wav"), sounds + QStringLiteral("/pong.wav"));
+    const QString userOfInstalled = home.filePath(QStringLiteral("installed"));
+    QCOMPARE(ProgramFolder(bin, userOfInstalled), userOfInstalled);
+    QVERIFY(QFileInfo::exists(userOfInstalled + QStringLiteral("/pong.wav")));
+    QCOMPARE(QDir(bin).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+
     // An installed program's folder cannot be written: the per-user folder takes its place.
     QFile::setPermissions(installed.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const bool writable = folderIsWritable(installed.path());

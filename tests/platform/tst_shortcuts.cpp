@@ -253,6 +253,8 @@ void TestShortcuts::startupShortcut()
     const QString entry = readFile(f.inStartup());
     QCOMPARE(launcherArguments(execOf(entry)), (QStringList{f.target, QStringLiteral("Startup")}));
     QVERIFY(entry.contains(QStringLiteral("\nName=Kelvaro v1.0 Beta\n")));
+    // Once the program is removed, the session skips the entry instead of failing to start it.
+    QVERIFY(entry.contains(QStringLiteral("\nTryExec=") + f.target + u'\n'));
     QCOMPARE(QDir(f.state.StartupDir).entryList(QDir::Files), QStringList{EntryFile});
 
     CreateStartupShortcut(f.state, f.ui, f.target);

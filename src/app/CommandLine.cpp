@@ -1,0 +1,173 @@
+#include "CommandLine.h"
+
+#include "AgendaCommand.h"
+#include "ExportIcsCommand.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace kelvaro {
+
+namespace {
+
+// A command that answers in the terminal and ends without opening a window: `Kelvaro --NAME
+// [FILE]`. It is run with the arguments (program, "--NAME", FILE when one was given).
+struct ConsoleCommand {
+    const char* name;
+    const char* description;
+    int (*run)(const QStringList& arguments);
+};
+
+// Every command that runs without a display.
+constexpr ConsoleCommand ConsoleCommands[] = {
+    {"agenda",
+     "Prints today's board as text and ends: the messages of FILE, or of the message file the "
+     "program itself would open.",
+     runAgenda},
+    {"export-ics",
+     "Prints the messages of FILE, or of the message file the program itself would open, as an "
+     "iCalendar file and ends. No file is changed.",
+     runExportIcs},
+};
+
+// Qt's own options, which the application object takes out of the arguments before the program
+// sees them; known here so that they are not refused.
+constexpr const char* QtOptionsWithValue[] = {"platform",
+                                              "platformpluginpath",
+                                              "platformtheme",
+                                              "plugin",
+                                              "qwindowgeometry",
+                                              "qwindowicon",
+                                              "qwindowtitle",
+                                              "display",
+                                              "geometry",
+                                              "title",
+                                              "name",
+                                              "style",
+                                              "stylesheet",
+                                              "session",
+                                              "qmljsdebugger"};
+constexpr const char* QtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+const QCommandLineOption Help({QStringLiteral("h"), QStringLiteral("help")},
+                              QStringLiteral("Displays this help and ends."));
+const QCommandLineOption Version({QStringLiteral("v"), QStringLiteral("version")},
+                                 QStringLiteral("Displays the version and ends."));
+
+// The desktop session starts the program with an argument that contains "startup", in any case
+// and in any position.
+bool marksSessionStart(const QString& argument)
+{
+    return argument.contains(QStringLiteral("startup"), Qt::CaseInsensitive);
+}
+
+void describe(QCommandLineParser& parser)
+{
+    // Qt's options are single words behind one dash ("-style fusion").
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(QStringLiteral(
+        "Kelvaro is a desktop reminder and day planner. Without options it opens its window."));
+    parser.addOption(Help);
+    parser.addOption(Version);
+    for (const ConsoleCommand& command : ConsoleCommands)
+        parser.addOption({QLatin1StringView(command.name), QLatin1StringView(command.description)});
+    for (const char* name : QtOptionsWithValue) {
+        QCommandLineOption option(QLatin1StringView(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* name : QtFlags) {
+        QCommandLineOption option{QString(QLatin1StringView(name))};
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    parser.addPositionalArgument(
+        QStringLiteral("Startup"),
+        QStringLiteral("Marks a start by the desktop session (the autostart entry): a start soon "
+                       "after the last use is skipped when the options say so."),
+        QStringLiteral("[Startup]"));
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("A message file (.rmf), for a command that reads "
+                                                "one."),
+                                 QStringLiteral("[FILE]"));
+}
+
+} // namespace
+
+CommandLine::CommandLine(const QStringList& arguments)
+{
+    describe(m_parser);
+    QStringList parsed;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        // "--startup" or "-Startup" marks a session start as "Startup" does.
+        if (i == 0 || !arguments.at(i).startsWith(u'-') || !marksSessionStart(arguments.at(i)))
+            parsed << arguments.at(i);
+    }
+    if (!m_parser.parse(parsed)) {
+        m_problem = m_parser.errorText();
+        return;
+    }
+    if (m_parser.isSet(Help) || m_parser.isSet(Version))
+        return;
+
+    const QStringList positional = m_parser.positionalArguments();
+    QString chosen;
+    for (const ConsoleCommand& command : ConsoleCommands) {
+        const QString option = QStringLiteral("--") + QLatin1StringView(command.name);
+        if (!m_parser.isSet(QLatin1StringView(command.name)))
+            continue;
+        if (m_command) {
+            m_problem = QStringLiteral("%1 and %2 cannot be given together.").arg(chosen, option);
+            return;
+        }
+        chosen = option;
+        m_command = command.run;
+    }
+    if (m_command) {
+        if (positional.size() > 1)
+            m_problem =
+                QStringLiteral("%1 reads one file, not %2.").arg(chosen).arg(positional.size());
+        m_commandArguments = QStringList{arguments.value(0), chosen} + positional;
+        return;
+    }
+    for (const QString& argument : positional) {
+        if (!marksSessionStart(argument)) {
+            m_problem = QStringLiteral("Unexpected argument '%1'.").arg(argument);
+            return;
+        }
+    }
+    m_opensWindow = true;
+}
+
+int CommandLine::answer()
+{
+    if (!m_problem.isEmpty()) {
+        std::fprintf(stderr, "Kelvaro: %s\nTry 'Kelvaro --help' for more information.\n",
+                     qPrintable(m_problem));
+        return 2;
+    }
+    if (m_parser.isSet(Help)) {
+        std::fputs(qPrintable(m_parser.helpText()), stdout);
+        return 0;
+    }
+    if (m_parser.isSet(Version)) {
+        std::printf("Kelvaro %s\n", qPrintable(QCoreApplication::applicationVersion()));
+        return 0;
+    }
+    return m_command(m_commandArguments);
+}
+
+std::optional<int> runCommandLine(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    CommandLine line(arguments);
+    if (line.opensWindow())
+        return std::nullopt;
+    // A core application connects to no display.
+    QCoreApplication app(argc, argv);
+    return line.answer();
+}
+
+} // namespace kelvaro
