@@ -285,13 +285,15 @@ void Select_Message::Delete_Click()
         return;
 
     const int line = selectedLine();
+    const MessageChange change = MessageChange::remove(m_state.Messages.row(row));
+    const int tableReads = m_state.TableReads;
     m_state.CurrentMessage = static_cast<qint16>(row);
     DeleteMessage(m_state);
     ++m_boxesOpen; // a failed save says so in a box
-    SaveMessages(m_ctx);
+    SaveMessageChange(m_ctx, change);
     --m_boxesOpen;
     m_state.MessagesChanged = true;
-    if (row == line + 1) {
+    if (row == line + 1 && tableReads == m_state.TableReads) {
         // The lines were in step with the rows: the line goes, the ones below move up with
         // their records.
         const QSignalBlocker quiet(Date_List);
@@ -300,7 +302,8 @@ void Select_Message::Delete_Click()
         Date_List->setCurrentIndex(QModelIndex());
         Selected_Title->setText(QStringLiteral("..."));
     } else {
-        // The table was re-sorted under the list: the lines are built again from it.
+        // The table was re-sorted under the list, or the save found the file changed elsewhere
+        // and took that version: the lines are built again from it.
         rebuild();
     }
 }
