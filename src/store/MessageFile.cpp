@@ -208,6 +208,7 @@ bool SaveMessages(StoreContext& ctx)
         return false;
     BusyPointer busy(ctx.ui);
     bool writtenAnew = false;
+    bool merged = false;
     QString keptAside;
     // A file this program has not read or written (a new name, a file being created) is the
     // user's to replace; one it has is checked for changes made by someone else meanwhile.
@@ -223,13 +224,7 @@ bool SaveMessages(StoreContext& ctx)
                 return false;
             }
             if (!s.UnsavedChanges.empty()) {
-                if (takeOutsideVersion(ctx, *bytes)) {
-                    ctx.ui.showNotice(QStringLiteral("The message file \"%1\" was changed outside "
-                                                     "Kelvaro. Your change was made on that "
-                                                     "version.")
-                                          .arg(FileNameOf(s.MessageFile)));
-                    ctx.ui.updateBoard();
-                }
+                merged = takeOutsideVersion(ctx, *bytes);
             } else {
                 // What changed in the table is not known, so it cannot be made again on the
                 // other version: that version is kept whole beside the file instead.
@@ -267,10 +262,20 @@ bool SaveMessages(StoreContext& ctx)
                                          "unchanged.")
                               .arg(s.MessageFile, error),
                           UserInterface::Critical);
+        // The table holds the other version with the change made on it: the board shows that.
+        if (merged)
+            ctx.ui.updateBoard();
         return false;
     }
     s.MessageFileSeen = FileIdentity::of(s.MessageFile, bytes);
     s.UnsavedChanges.clear();
+    // Told once the file is written: a notice waits for its two seconds.
+    if (merged) {
+        ctx.ui.updateBoard();
+        ctx.ui.showNotice(QStringLiteral("The message file \"%1\" was changed outside Kelvaro. "
+                                         "Your change was made on that version.")
+                              .arg(FileNameOf(s.MessageFile)));
+    }
     if (writtenAnew)
         ctx.ui.showNotice(QStringLiteral("The message file \"%1\" had been deleted outside "
                                          "Kelvaro. It was written anew with your messages.")

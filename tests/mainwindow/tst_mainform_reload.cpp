@@ -79,6 +79,19 @@ void renameOver(const QString& path, const QByteArray& bytes)
         0);
 }
 
+// The titles a message file holds, in its order.
+QStringList titlesIn(const QString& file)
+{
+    StoreFixture reader;
+    reader.state.MessageFile = file;
+    if (ReadMessageFile(reader.ctx) != LoadOutcome::Loaded)
+        return {QStringLiteral("<unreadable>")};
+    QStringList titles;
+    for (int i = 1; i <= reader.state.MessageCount; ++i)
+        titles << reader.titleOf(i);
+    return titles;
+}
+
 void typeAndSave(Editor& editor, const QString& title)
 {
     editor.findChild<QLineEdit*>(QStringLiteral("Message_Title"))->setText(title);
@@ -229,13 +242,8 @@ void TestMainFormReload::editorOpenDuringTheChange()
     };
     f.form.Message_DblClick(2);
 
-    StoreFixture reader;
-    reader.state.MessageFile = f.state.MessageFile;
-    QCOMPARE(ReadMessageFile(reader.ctx), LoadOutcome::Loaded);
-    QStringList titles;
-    for (int i = 1; i <= reader.state.MessageCount; ++i)
-        titles << reader.titleOf(i);
-    QCOMPARE(titles, (QStringList{"Outside", "Entry 1", "Entry 2, changed", "Entry 3"}));
+    QCOMPARE(titlesIn(f.state.MessageFile),
+             (QStringList{"Outside", "Entry 1", "Entry 2, changed", "Entry 3"}));
     QVERIFY(f.ui.boxes.isEmpty());
 }
 
@@ -281,12 +289,7 @@ void TestMainFormReload::twoCopiesOnOneSharedFolder()
         }
     }
 
-    StoreFixture reader;
-    reader.state.MessageFile = file;
-    QCOMPARE(ReadMessageFile(reader.ctx), LoadOutcome::Loaded);
-    QStringList titles;
-    for (int i = 1; i <= reader.state.MessageCount; ++i)
-        titles << reader.titleOf(i);
+    QStringList titles = titlesIn(file);
     titles.sort();
     expected.sort();
     QCOMPARE(titles, expected);
