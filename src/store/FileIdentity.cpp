@@ -22,7 +22,7 @@ FileIdentity FileIdentity::of(const QString& path, const QByteArray& bytes)
     identity.exists = true;
     identity.size = bytes.size();
     identity.modified = QFileInfo(path).lastModified();
-    identity.hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    identity.hash = QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256);
     return identity;
 }
 
@@ -34,7 +34,7 @@ FileIdentity FileIdentity::current(const QString& path)
         missing.path = absolute(path);
         return missing;
     }
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
     hash.addData(&file);
     FileIdentity identity;
     identity.path = absolute(path);
