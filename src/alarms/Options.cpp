@@ -385,39 +385,45 @@ void Options::Command1_Click()
     if (*seconds < 0)
         return refuse(Scroll_Delay_txt, DelayMessage);
 
-    SharedState& s = m_state;
-    s.AutoScroll = Startup_Option->isChecked();
-    s.DefaultAdvanceDays = static_cast<quint8>(std::clamp(qRound(*days), 0, 31));
-    const qint32 delay = qRound(*seconds * 1000.0);
-    const bool delayChanged = s.ScrollDelay != delay;
-    s.ScrollDelay = delay;
-    const std::pair<const char*, QRadioButton*> repeats[] = {
-        {"ONCE", Once_Option},    {"DAYLY", Every_Day},   {"WEEKLY", Every_Week},
-        {"MONTHLY", Every_Month}, {"YEARLY", Every_Year},
-    };
-    for (const auto& [keyword, option] : repeats) {
-        if (option->isChecked()) {
-            s.DefaultRepeat = QLatin1String(keyword);
-            break;
+    const qint32 delayBefore = m_state.ScrollDelay;
+    // The sounds chosen in this dialog are held in memory until OK; the other settings it does
+    // not show are taken from the file as it is now.
+    const QString soundFile = m_state.SoundFile;
+    const QString alarmSoundFile = m_state.AlarmSoundFile;
+    UpdateOptions(m_ctx, [&](SharedState& s) {
+        s.AutoScroll = Startup_Option->isChecked();
+        s.DefaultAdvanceDays = static_cast<quint8>(std::clamp(qRound(*days), 0, 31));
+        s.ScrollDelay = qRound(*seconds * 1000.0);
+        const std::pair<const char*, QRadioButton*> repeats[] = {
+            {"ONCE", Once_Option},    {"DAYLY", Every_Day},   {"WEEKLY", Every_Week},
+            {"MONTHLY", Every_Month}, {"YEARLY", Every_Year},
+        };
+        for (const auto& [keyword, option] : repeats) {
+            if (option->isChecked()) {
+                s.DefaultRepeat = QLatin1String(keyword);
+                break;
+            }
         }
-    }
-    s.MinimizeMode = IconTaskbar_Option->isChecked() ? QStringLiteral("ICON AND TASKBAR")
-                     : Taskbar_Option->isChecked()   ? QStringLiteral("TASKBAR")
-                                                     : QStringLiteral("ICON");
-    s.RemoveOutdatedOption = Remove_Outdated_Option->isChecked();
-    s.NoSound = No_Sound_Option->isChecked();
-    s.SoundOnce = Sound_Once_Option->isChecked();
-    s.AutoClose = Auto_Close_Option->isChecked();
-    s.ConfirmRemoval = Confirm_Option->isChecked();
-    s.UseSpeaker = Speaker_Option->isChecked();
-    s.ClockOnTop = Clock_on_top_Option->isChecked();
-    s.NoRepeatLaunch = No_Repeat_Launch_Option->isChecked();
-    s.TextBackColor = LightGrey_Option->isChecked() ? LightGrey
-                      : Grey_Option->isChecked()    ? Grey
-                                                    : White;
-    WriteOptions(m_ctx);
+        s.MinimizeMode = IconTaskbar_Option->isChecked() ? QStringLiteral("ICON AND TASKBAR")
+                         : Taskbar_Option->isChecked()   ? QStringLiteral("TASKBAR")
+                                                         : QStringLiteral("ICON");
+        s.RemoveOutdatedOption = Remove_Outdated_Option->isChecked();
+        s.NoSound = No_Sound_Option->isChecked();
+        s.SoundOnce = Sound_Once_Option->isChecked();
+        s.AutoClose = Auto_Close_Option->isChecked();
+        s.ConfirmRemoval = Confirm_Option->isChecked();
+        s.UseSpeaker = Speaker_Option->isChecked();
+        s.ClockOnTop = Clock_on_top_Option->isChecked();
+        s.NoRepeatLaunch = No_Repeat_Launch_Option->isChecked();
+        s.TextBackColor = LightGrey_Option->isChecked() ? LightGrey
+                          : Grey_Option->isChecked()    ? Grey
+                                                        : White;
+        s.SoundFile = soundFile;
+        s.AlarmSoundFile = alarmSoundFile;
+    });
+    const bool delayChanged = m_state.ScrollDelay != delayBefore;
     // Stored for the next start; for this run the user is at work, and nothing minimizes.
-    s.AutoClose = false;
+    m_state.AutoClose = false;
     m_mainForm.applyOptions(delayChanged);
     accept();
 }

@@ -79,7 +79,8 @@ private:
     void stepDate(int days, int months, int years);
     void showEditDate();
     int daysUntilEditDate() const;
-    int rowToSave();
+    // The record the edits go to; *appended tells whether it was added for them.
+    int rowToSave(bool* appended);
     // Tells that the record being edited is gone from the table, so Delete has nothing to remove.
     void sayRecordGone();
     int appendRow();

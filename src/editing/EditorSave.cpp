@@ -35,12 +35,14 @@ int Editor::appendRow()
 
 // The record the edits go to: a new one at the end, or the loaded one wherever a rebuild of the
 // board has moved it meanwhile. 0 when there is no room for a new one.
-int Editor::rowToSave()
+int Editor::rowToSave(bool* appended)
 {
+    *appended = true;
     if (m_state.NewMessage)
         return appendRow();
     const int row = findRecord(m_state, m_ctx.locale, m_loaded, m_state.CurrentMessage);
     if (row > 0) {
+        *appended = false;
         m_state.CurrentMessage = static_cast<qint16>(row);
         return row;
     }
@@ -95,15 +97,19 @@ void Editor::OK_Click()
             reject();
         return;
     }
-    const int row = rowToSave();
+    bool appended = false;
+    const int row = rowToSave(&appended);
     if (row == 0)
         return;
     writeRecord(row);
+    const MessageTable::Row& written = m_state.Messages.row(row);
+    const MessageChange change =
+        appended ? MessageChange::append(written) : MessageChange::replace(m_loaded, written);
     AdvanceRepeats(m_ctx);
     SortMessages(m_ctx);
     // A failed save has told the user; the message stays in the table, so the board shows it and
     // "Save Message File As..." can still keep it.
-    SaveMessages(m_ctx);
+    SaveMessageChange(m_ctx, change);
     if (daysUntilEditDate() <= Value(Advance_Days->text()).leadingNumber() || Was_Visible)
         m_state.MessagesChanged = true;
     accept();
@@ -143,9 +149,10 @@ void Editor::Delete_Button_Click()
             reject();
             return;
         }
+        const MessageChange change = MessageChange::remove(s.Messages.row(again));
         s.CurrentMessage = static_cast<qint16>(again);
         DeleteMessage(s);
-        SaveMessages(m_ctx);
+        SaveMessageChange(m_ctx, change);
         s.MessagesChanged = true;
     }
     reject();

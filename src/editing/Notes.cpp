@@ -95,7 +95,7 @@ void Notes::Form_Load()
             QStringLiteral(
                 "Exceptional error. Tried to create Notes file but file still not found."),
             UserInterface::Critical);
-    } else if (const std::optional<QString> text = ReadNotes(m_ctx)) {
+    } else if (const std::optional<QString> text = ReadNotes(m_ctx, &m_seen)) {
         Text1->setPlainText(boxText(*text));
     } else {
         m_ui.messageBox(QStringLiteral("The notes file \"%1\" could not be read. It is left as it "
@@ -139,10 +139,29 @@ void Notes::closeEvent(QCloseEvent* event)
 
 bool Notes::saveNotes()
 {
-    if (!keepHandWrittenFile() || !WriteNotes(m_ctx, fileText(Text1->toPlainText())))
+    const QString text = fileText(Text1->toPlainText());
+    if (!keepOutsideVersion() || !keepHandWrittenFile() || !WriteNotes(m_ctx, text))
         return false;
+    m_seen = FileIdentity::of(m_state.NotesFile, formatNotes(text));
     NotesChanged = false;
     return true;
+}
+
+bool Notes::keepOutsideVersion()
+{
+    const QString& path = m_state.NotesFile;
+    if (!m_seen.isFor(path))
+        return true;
+    const FileIdentity now = FileIdentity::current(path);
+    // Deleted meanwhile: nothing there to lose.
+    if (!now.exists || now.sameContent(m_seen))
+        return true;
+    return keepWholeFile(
+        QStringLiteral("The notes were not saved: the notes file \"%1\" was changed outside "
+                       "Kelvaro since the notebook read it, and no copy of that version could be "
+                       "kept before saving over it."),
+        QStringLiteral("The notes file \"%1\" was changed outside Kelvaro since the notebook "
+                       "read it. That version was kept as \"%2\" before your notes were saved."));
 }
 
 bool Notes::keepHandWrittenFile()
@@ -153,23 +172,26 @@ bool Notes::keepHandWrittenFile()
     QFile file(path);
     if (file.open(QIODevice::ReadOnly) && notesReadWhole(decodeFileText(file.readAll())))
         return true;
+    return keepWholeFile(
+        QStringLiteral("The notes were not saved: the notes file \"%1\" holds more than the "
+                       "notebook could read, and no copy of it could be kept before saving over "
+                       "it."),
+        QStringLiteral("The notes file \"%1\" holds more than the notebook could read (a file "
+                       "written by hand is read up to its first comma or line break). The whole "
+                       "file was kept as \"%2\" before the notes were saved over it."));
+}
 
+bool Notes::keepWholeFile(const QString& notKept, const QString& kept)
+{
+    const QString& path = m_state.NotesFile;
     const QString copy = keepCopyAside(path);
     if (copy.isEmpty()) {
-        m_ui.messageBox(QStringLiteral("The notes were not saved: the notes file \"%1\" holds more "
-                                       "than the notebook could read, and no copy of it could be "
-                                       "kept before saving over it.")
-                            .arg(path),
-                        UserInterface::Critical);
+        m_ui.messageBox(notKept.arg(path), UserInterface::Critical);
         return false;
     }
+    // The whole file is kept: nothing of it is left for a later save to lose.
     m_originalKept = true;
-    m_ui.messageBox(QStringLiteral("The notes file \"%1\" holds more than the notebook could read "
-                                   "(a file written by hand is read up to its first comma or line "
-                                   "break). The whole file was kept as \"%2\" before the notes "
-                                   "were saved over it.")
-                        .arg(path, copy),
-                    UserInterface::Information);
+    m_ui.messageBox(kept.arg(path, copy), UserInterface::Information);
     return true;
 }
 

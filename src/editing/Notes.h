@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileIdentity.h"
 #include "StoreContext.h"
 #include "WindowOpener.h"
 
@@ -14,7 +15,8 @@ namespace kelvaro {
 // The notebook: one free text kept in the notes file, read again at every opening and saved only
 // when the user says so: "&Exit and Save", or Yes to the question when it closes with changes
 // (Cancel, Escape, the close box or the program's exit). A save that fails is reported and the
-// window stays open with the text, so nothing typed is lost.
+// window stays open with the text, so nothing typed is lost. A notes file changed elsewhere since
+// the window read it is kept aside, and the user told where, before the text is saved over it.
 //
 // Controls carry the program's names as object names ("Frame1", "Text1", "Command1",
 // "Command2").
@@ -44,12 +46,18 @@ private:
     void Form_Load();
     bool saveNotes();
     bool keepHandWrittenFile();
+    bool keepOutsideVersion();
+    // Copies the notes file aside before it is saved over and tells the user where (kept, with
+    // the file and the copy), or that the notes were not saved (notKept, with the file).
+    bool keepWholeFile(const QString& notKept, const QString& kept);
 
     SharedState& m_state;
     UserInterface& m_ui;
     StoreContext m_ctx;
     // The notes file as it was before this window first saved over it has been kept aside.
     bool m_originalKept = false;
+    // What the notes file held when this window read or last wrote it.
+    FileIdentity m_seen;
 
     QGroupBox* Frame1;
     QPlainTextEdit* Text1;

@@ -297,13 +297,15 @@ void Select_Message::Delete_Click()
         rebuild();
         return;
     }
+    const MessageChange change = MessageChange::remove(m_state.Messages.row(again));
+    const int tableReads = m_state.TableReads;
     m_state.CurrentMessage = static_cast<qint16>(again);
     DeleteMessage(m_state);
     ++m_boxesOpen; // a failed save says so in a box
-    SaveMessages(m_ctx);
+    SaveMessageChange(m_ctx, change);
     --m_boxesOpen;
     m_state.MessagesChanged = true;
-    if (again == line + 1) {
+    if (again == line + 1 && tableReads == m_state.TableReads) {
         // The lines were in step with the rows: the line goes, the ones below move up with
         // their records.
         const QSignalBlocker quiet(Date_List);
@@ -312,7 +314,8 @@ void Select_Message::Delete_Click()
         Date_List->setCurrentIndex(QModelIndex());
         Selected_Title->setText(QStringLiteral("..."));
     } else {
-        // The table was re-sorted under the list: the lines are built again from it.
+        // The table was re-sorted under the list, or the save found the file changed elsewhere
+        // and took that version: the lines are built again from it.
         rebuild();
     }
 }

@@ -38,6 +38,9 @@ public:
     // Shows the filled editor and returns when it has closed (exec() when not set).
     void setShowEditor(ShowEditor showEditor);
 
+    // Empties the list and fills it from the table again; nothing is selected afterwards.
+    void rebuild();
+
     // True while this is the active window: only then does the focus follow the mouse.
     bool ListActive = false;
 
@@ -57,8 +60,6 @@ protected:
 
 private:
     void buildControls();
-    // Empties the list and fills it from the table again; nothing is selected afterwards.
-    void rebuild();
     QString lineFor(int row) const;
     // The selected line, -1 when none is.
     int selectedLine() const;

@@ -1,6 +1,7 @@
 #include "ImportMerge.h"
 
 #include "ListMaintenance.h"
+#include "MessageChange.h"
 #include "MessageFile.h"
 #include "Recurrence.h"
 
@@ -64,6 +65,11 @@ ImportSummary mergeMessages(StoreContext& ctx, const CalendarReading& reading)
         }
         present.insert(key);
         s.Messages.row(++s.MessageCount) = record;
+        // Each import is an addition of the user's: a file changed meanwhile by another program
+        // gets them added to its own version at the save.
+        MessageTable::Row added = record;
+        added[Field::Date - 1] = date;
+        s.UnsavedChanges.push_back(MessageChange::append(added));
         ++summary.imported;
         if (message.nextDateOnly)
             ++summary.nextDateOnly;

@@ -177,10 +177,10 @@ void IconClock::closeEvent(QCloseEvent* event)
     const QPoint place = pos() - (screen() ? screen()->geometry().topLeft() : QPoint());
     if (place == twips.point(s.ClockLeft, s.ClockTop))
         return;
-    ReadOptions(m_ctx);
-    s.ClockLeft = twips.fromPixels(place.x());
-    s.ClockTop = twips.fromPixels(place.y());
-    WriteOptions(m_ctx);
+    UpdateOptions(m_ctx, [&](SharedState& settings) {
+        settings.ClockLeft = twips.fromPixels(place.x());
+        settings.ClockTop = twips.fromPixels(place.y());
+    });
 }
 
 bool IconClock::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "BgrColour.h"
+#include "FileWatch.h"
 #include "IconClock.h"
 #include "SlotFrame.h"
 #include "TickTimer.h"
@@ -128,6 +129,10 @@ MainForm::MainForm(SharedState& state, const Clock& clock, const DateLocale& loc
     Auto_Close_Timer->setSingleShot(true);
     Auto_Close_Timer->setInterval(30000);
     connect(Auto_Close_Timer, &QTimer::timeout, this, &MainForm::Auto_Close_Timer_Timer);
+
+    m_messageWatch = new FileWatch(this);
+    m_messageWatch->setObjectName(QStringLiteral("MessageFileWatch"));
+    connect(m_messageWatch, &FileWatch::changed, this, &MainForm::MessageFile_Changed);
 }
 
 MainForm::~MainForm()

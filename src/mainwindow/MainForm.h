@@ -19,6 +19,7 @@ class QTimer;
 namespace kelvaro {
 
 class Editor;
+class FileWatch;
 class IconClock;
 class Select_Message;
 class SingleInstance;
@@ -115,6 +116,14 @@ public:
     void setDateCaption(int slot, const QString& caption);
     void setClockText(const QString& text);
 
+    // Shows the messages of a file just read, as opening a file does: the board rebuilt from its
+    // first page on and the message list, when open, built again.
+    void showLoadedMessages();
+    // Watches MessageFile from now on, for changes made outside the program.
+    void watchMessageFile();
+    // The watch on the message file, for tests.
+    FileWatch* messageFileWatch() const { return m_messageWatch; }
+
     // Reads the system's short date format as it is now; the clock ends the program when it
     // differs from the format read when this is set (at construction: the system's own).
     void setSystemDateFormat(std::function<QString()> systemDateFormat);
@@ -154,6 +163,8 @@ public slots:
     void New_Message_Click();
     // A double-click on the title or body of board slot 1 to 4: that message in the editor.
     void Message_DblClick(int slot);
+    // The message file may have changed on disk: read again when someone else changed it.
+    void MessageFile_Changed();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -206,6 +217,7 @@ private:
     std::function<void()> m_showAbout;
     std::function<QString(CalendarFileUse)> m_askCalendarFile;
     QPointer<Select_Message> m_messageList;
+    FileWatch* m_messageWatch = nullptr;
     bool m_unloading = false;
     std::function<QString()> m_systemDateFormat;
     QString m_startDateFormat;

@@ -49,6 +49,8 @@ void MainForm::RestartScrollTimer()
 
 void MainForm::UpdateBoard()
 {
+    // Every way to another message file ends here.
+    watchMessageFile();
     m_state.JustLoaded = true;
     Show_Delay->stop();
     RefreshBoard();

@@ -134,16 +134,28 @@ void MainForm::mSound_Click()
 {
     m_state.AutoClose = false;
     ReadOptions(m_ctx);
+    const QString before = m_state.SoundFile;
     openFilePicker(PickMode::Sound);
-    WriteOptions(m_ctx);
+    const QString chosen = m_state.SoundFile;
+    // The picker may have stayed open a long time: only the sound it chose is written.
+    UpdateOptions(m_ctx, [&](SharedState& s) {
+        if (chosen != before)
+            s.SoundFile = chosen;
+    });
 }
 
 void MainForm::mSpecialSound_Click()
 {
     m_state.AutoClose = false;
     ReadOptions(m_ctx);
+    const QString before = m_state.AlarmSoundFile;
     openFilePicker(PickMode::AlarmSound);
-    WriteOptions(m_ctx);
+    const QString chosen = m_state.AlarmSoundFile;
+    // The picker may have stayed open a long time: only the sound it chose is written.
+    UpdateOptions(m_ctx, [&](SharedState& s) {
+        if (chosen != before)
+            s.AlarmSoundFile = chosen;
+    });
 }
 
 void MainForm::mShortcut_Click()

@@ -37,12 +37,13 @@ bool MainForm::Form_Unload()
     if (m_state.RemoveOutdatedOption)
         RemoveOutdated(m_ctx);
 
-    ReadOptions(m_ctx);
     const Twips twips(logicalDpiY());
     // pos(), not x(): for a window placed before it was first shown, x() leaves out the frame.
-    m_state.MainLeft = twips.fromPixels(pos().x());
-    m_state.MainTop = twips.fromPixels(pos().y());
-    WriteOptions(m_ctx);
+    const QPoint place = pos();
+    UpdateOptions(m_ctx, [&](SharedState& s) {
+        s.MainLeft = twips.fromPixels(place.x());
+        s.MainTop = twips.fromPixels(place.y());
+    });
 
     hide();
     IconUpdate(false);

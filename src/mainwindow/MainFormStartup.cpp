@@ -47,6 +47,7 @@ bool MainForm::Form_Load(const QStringList& arguments, const QString& programFol
     Klok->start(1000);
 
     LoadMessages(m_ctx);
+    watchMessageFile();
     s.JustLoaded = true;
     Update_Delay->start();
     positionWindow();

@@ -136,6 +136,9 @@ void WindowUserInterface::showFilePicker()
         new FileSelector(m_state, m_clock, m_locale, *this, boxParent());
     picker->exec();
     delete picker;
+    // The picker may have opened, named or created another message file.
+    if (m_mainForm)
+        m_mainForm->watchMessageFile();
 }
 
 void WindowUserInterface::getSystemDirs()

@@ -76,6 +76,8 @@ void RemoveOutdated(StoreContext& ctx)
                 continue;
             }
         }
+        // Described, so that a save that finds the file changed elsewhere removes it there too.
+        s.UnsavedChanges.push_back(MessageChange::outdated(s.Messages.row(i)));
         DeleteMessage(s);
     }
     SortMessages(ctx);

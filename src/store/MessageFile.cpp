@@ -2,11 +2,15 @@
 
 #include "FileSafety.h"
 #include "ItemFormat.h"
+#include "ListMaintenance.h"
+#include "PathRoutines.h"
+#include "Recurrence.h"
 #include "TextCodec.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 namespace kelvaro {
 
@@ -41,6 +45,124 @@ void fillPlaceholder(StoreContext& ctx)
     s.Messages(1, Field::Repeat) = QStringLiteral("ONCE");
     s.Messages(1, Field::AdvanceDays) = QStringLiteral("0");
     s.MessageCount = 1;
+}
+
+// Copies a file that could not be read whole aside, or protects it from every save when no copy
+// can be made. Returns the sentences that tell the user which.
+QString keepDamagedFileAside(SharedState& s)
+{
+    const QString copy = keepCopyAside(s.MessageFile);
+    if (copy.isEmpty()) {
+        s.ProtectedFile = s.MessageFile;
+        return QStringLiteral("\n\nThe file could not be copied aside, so Kelvaro will not save "
+                              "over it.");
+    }
+    return QStringLiteral("\n\nA copy of the whole file was kept as \"%1\".").arg(copy);
+}
+
+// Field 1 as the table holds it after loading: the short-date text of the file's date.
+void datesToText(StoreContext& ctx)
+{
+    SharedState& s = ctx.state;
+    for (int i = 1; i <= s.MessageCount; ++i) {
+        Value& date = s.Messages(i, Field::Date);
+        if (date.isDate())
+            date = ctx.locale.shortDate(date.date());
+    }
+}
+
+// A message file that could not be read whole: the records before the damage are what the
+// reader got, and the whole file is copied aside before anything can save over it. Where no copy
+// can be made, the file is protected from every save. Tells the user.
+void reportDamage(StoreContext& ctx, const MessageParse& parse, ReadMode mode)
+{
+    SharedState& s = ctx.state;
+    QString problem =
+        parse.tooMany
+            ? QStringLiteral("The message file \"%1\" holds more than %2 messages, more than "
+                             "Kelvaro can keep. The first %2 were loaded.")
+                  .arg(s.MessageFile)
+                  .arg(MessageTable::rows)
+            : QStringLiteral("The message file \"%1\" is damaged at line %2: %3. The %4 messages "
+                             "before that point were loaded.")
+                  .arg(s.MessageFile)
+                  .arg(parse.line)
+                  .arg(parse.reason)
+                  .arg(parse.records);
+    if (mode == ReadMode::Program)
+        problem += keepDamagedFileAside(s);
+    ctx.ui.messageBox(problem, UserInterface::Exclamation);
+}
+
+void reportUnreadable(StoreContext& ctx, const QString& reason)
+{
+    SharedState& s = ctx.state;
+    s.ProtectedFile = s.MessageFile;
+    ctx.ui.messageBox(
+        QStringLiteral("Error: the message file \"%1\" cannot be read (%2). It is left as it is.")
+            .arg(s.MessageFile, reason),
+        UserInterface::Critical);
+}
+
+// The bytes of the message file, or nothing (with the reason) when it cannot be read or is far
+// too large to be a message file.
+std::optional<QByteArray> readMessageBytes(const QString& path, QString* reason)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *reason = file.errorString();
+        return std::nullopt;
+    }
+    if (file.size() > MaxMessageFileBytes) {
+        *reason =
+            QStringLiteral("%1 MB, far too large to be a message file").arg(file.size() >> 20);
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+// The message file was changed by someone else since the program last read or wrote it. Its
+// version becomes the table and the changes not yet saved are made again on it: true. A version
+// that cannot be read whole is kept aside instead, exactly as at start-up, the user is told and
+// the table stays as it is: false.
+bool takeOutsideVersion(StoreContext& ctx, const QByteArray& bytes)
+{
+    SharedState& s = ctx.state;
+    const FileIdentity outside = FileIdentity::of(s.MessageFile, bytes);
+    MessageTable fresh;
+    const MessageParse parse = parseMessages(decodeFileText(bytes), fresh);
+    if (!parse.complete || parse.tooMany) {
+        QString problem =
+            QStringLiteral("The message file \"%1\" was changed outside Kelvaro and cannot be read "
+                           "whole (%2). Kelvaro keeps the messages it has.")
+                .arg(s.MessageFile,
+                     parse.tooMany
+                         ? QStringLiteral("more than %1 messages").arg(MessageTable::rows)
+                         : QStringLiteral("line %1: %2").arg(parse.line).arg(parse.reason));
+        problem += keepDamagedFileAside(s);
+        s.MessageFileSeen = outside;
+        ctx.ui.messageBox(problem, UserInterface::Exclamation);
+        return false;
+    }
+    std::vector<MessageChange> unsaved = std::move(s.UnsavedChanges);
+    s.UnsavedChanges.clear();
+    s.Messages = std::move(fresh);
+    s.MessageCount = static_cast<qint16>(parse.records);
+    ++s.TableReads;
+    datesToText(ctx);
+    s.MessageFileSeen = outside;
+    if (unsaved.empty())
+        return true;
+    // Repeating dates are rolled forward first, as the board does, so that a record the user
+    // changed after it rolled is found again on a file that still holds the earlier date.
+    AdvanceRepeats(ctx);
+    const QStringList notes = replayChanges(s, ctx.locale, unsaved);
+    AdvanceRepeats(ctx);
+    SortMessages(ctx);
+    s.UnsavedChanges = std::move(unsaved);
+    if (!notes.isEmpty())
+        ctx.ui.messageBox(notes.join(u'\n'), UserInterface::Information);
+    return true;
 }
 
 } // namespace
@@ -85,6 +207,40 @@ bool SaveMessages(StoreContext& ctx)
     if (s.SaveBlocked)
         return false;
     BusyPointer busy(ctx.ui);
+    bool writtenAnew = false;
+    bool merged = false;
+    QString keptAside;
+    // A file this program has not read or written (a new name, a file being created) is the
+    // user's to replace; one it has is checked for changes made by someone else meanwhile.
+    if (s.MessageFileSeen.isFor(s.MessageFile) && s.ProtectedFile.isEmpty()) {
+        const FileIdentity now = FileIdentity::current(s.MessageFile);
+        if (!now.exists && s.MessageFileSeen.exists) {
+            writtenAnew = true;
+        } else if (!now.sameContent(s.MessageFileSeen)) {
+            QString reason;
+            const std::optional<QByteArray> bytes = readMessageBytes(s.MessageFile, &reason);
+            if (!bytes) {
+                reportUnreadable(ctx, reason);
+                return false;
+            }
+            if (!s.UnsavedChanges.empty()) {
+                merged = takeOutsideVersion(ctx, *bytes);
+            } else {
+                // What changed in the table is not known, so it cannot be made again on the
+                // other version: that version is kept whole beside the file instead.
+                keptAside = keepCopyAside(s.MessageFile);
+                if (keptAside.isEmpty()) {
+                    ctx.ui.messageBox(
+                        QStringLiteral("The message file \"%1\" was changed outside Kelvaro, and "
+                                       "no copy of that version could be kept. Your messages were "
+                                       "not saved over it; they are kept in memory.")
+                            .arg(s.MessageFile),
+                        UserInterface::Critical);
+                    return false;
+                }
+            }
+        }
+    }
     if (s.MessageCount <= 0)
         fillPlaceholder(ctx);
     if (!s.ProtectedFile.isEmpty() && QFileInfo(s.ProtectedFile).absoluteFilePath() ==
@@ -98,16 +254,72 @@ bool SaveMessages(StoreContext& ctx)
             UserInterface::Critical);
         return false;
     }
+    const QByteArray bytes = encodeFileText(formatMessages(ctx));
     QString error;
-    if (!writeFileAtomically(s.MessageFile, encodeFileText(formatMessages(ctx)), &error)) {
+    if (!writeFileAtomically(s.MessageFile, bytes, &error)) {
         ctx.ui.messageBox(QStringLiteral("Error: the message file \"%1\" could not be saved (%2). "
                                          "Your messages are kept in memory; the file on disk is "
                                          "unchanged.")
                               .arg(s.MessageFile, error),
                           UserInterface::Critical);
+        // The table holds the other version with the change made on it: the board shows that.
+        if (merged)
+            ctx.ui.updateBoard();
         return false;
     }
+    s.MessageFileSeen = FileIdentity::of(s.MessageFile, bytes);
+    s.UnsavedChanges.clear();
+    // Told once the file is written: a notice waits for its two seconds.
+    if (merged) {
+        ctx.ui.updateBoard();
+        ctx.ui.showNotice(QStringLiteral("The message file \"%1\" was changed outside Kelvaro. "
+                                         "Your change was made on that version.")
+                              .arg(FileNameOf(s.MessageFile)));
+    }
+    if (writtenAnew)
+        ctx.ui.showNotice(QStringLiteral("The message file \"%1\" had been deleted outside "
+                                         "Kelvaro. It was written anew with your messages.")
+                              .arg(FileNameOf(s.MessageFile)));
+    if (!keptAside.isEmpty())
+        ctx.ui.messageBox(QStringLiteral("The message file \"%1\" was changed outside Kelvaro. "
+                                         "That version was kept as \"%2\" before your messages "
+                                         "were saved.")
+                              .arg(s.MessageFile, keptAside),
+                          UserInterface::Information);
     return true;
+}
+
+bool SaveMessageChange(StoreContext& ctx, MessageChange change)
+{
+    ctx.state.UnsavedChanges.push_back(std::move(change));
+    return SaveMessages(ctx);
+}
+
+ReloadOutcome ReloadMessageFile(StoreContext& ctx)
+{
+    SharedState& s = ctx.state;
+    if (s.SaveBlocked || !s.MessageFileSeen.isFor(s.MessageFile))
+        return ReloadOutcome::Unchanged;
+    const FileIdentity now = FileIdentity::current(s.MessageFile);
+    if (now.sameContent(s.MessageFileSeen))
+        return ReloadOutcome::Unchanged;
+    // Gone: the table is kept, and the next save writes the file anew.
+    if (!now.exists)
+        return ReloadOutcome::Missing;
+    BusyPointer busy(ctx.ui);
+    QString reason;
+    const std::optional<QByteArray> bytes = readMessageBytes(s.MessageFile, &reason);
+    if (!bytes) {
+        reportUnreadable(ctx, reason);
+        return ReloadOutcome::Kept;
+    }
+    if (!takeOutsideVersion(ctx, *bytes))
+        return ReloadOutcome::Kept;
+    // Changes a failed save left in the table have been made again on the new version; they are
+    // written now, so that the file holds both.
+    if (!s.UnsavedChanges.empty())
+        SaveMessages(ctx);
+    return ReloadOutcome::Reloaded;
 }
 
 MessageParse parseMessages(QStringView text, MessageTable& table)
@@ -155,67 +367,28 @@ LoadOutcome ReadMessageFile(StoreContext& ctx, ReadMode mode)
     BusyPointer busy(ctx.ui);
     s.Messages.fill(QString());
     s.MessageCount = 0;
+    ++s.TableReads;
+    // A table loaded from a file holds nothing the file does not.
+    s.UnsavedChanges.clear();
+    s.MessageFileSeen = FileIdentity::current(s.MessageFile);
 
     if (!FileExists(s.MessageFile)) {
         ctx.ui.messageBox(QStringLiteral("Error: Message file not found"), UserInterface::Critical);
         return LoadOutcome::Missing;
     }
-    QFile file(s.MessageFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        s.ProtectedFile = s.MessageFile;
-        ctx.ui.messageBox(
-            QStringLiteral("Error: the message file \"%1\" cannot be read (%2). It is "
-                           "left as it is.")
-                .arg(s.MessageFile, file.errorString()),
-            UserInterface::Critical);
+    QString reason;
+    const std::optional<QByteArray> bytes = readMessageBytes(s.MessageFile, &reason);
+    if (!bytes) {
+        reportUnreadable(ctx, reason);
         return LoadOutcome::Unreadable;
     }
-    if (file.size() > MaxMessageFileBytes) {
-        s.ProtectedFile = s.MessageFile;
-        ctx.ui.messageBox(
-            QStringLiteral("Error: the file \"%1\" is %2 MB, far too large to be a message file. "
-                           "It is left as it is.")
-                .arg(s.MessageFile)
-                .arg(file.size() >> 20),
-            UserInterface::Critical);
-        return LoadOutcome::Unreadable;
-    }
-    const QString text = decodeFileText(file.readAll());
-    file.close();
-
-    const MessageParse parse = parseMessages(text, s.Messages);
+    s.MessageFileSeen = FileIdentity::of(s.MessageFile, *bytes);
+    const MessageParse parse = parseMessages(decodeFileText(*bytes), s.Messages);
     s.MessageCount = static_cast<qint16>(parse.records);
-    for (int i = 1; i <= s.MessageCount; ++i) {
-        Value& date = s.Messages(i, Field::Date);
-        if (date.isDate())
-            date = ctx.locale.shortDate(date.date());
-    }
+    datesToText(ctx);
     if (parse.complete && !parse.tooMany)
         return LoadOutcome::Loaded;
-
-    QString problem =
-        parse.tooMany
-            ? QStringLiteral("The message file \"%1\" holds more than %2 messages, more than "
-                             "Kelvaro can keep. The first %2 were loaded.")
-                  .arg(s.MessageFile)
-                  .arg(MessageTable::rows)
-            : QStringLiteral("The message file \"%1\" is damaged at line %2: %3. The %4 messages "
-                             "before that point were loaded.")
-                  .arg(s.MessageFile)
-                  .arg(parse.line)
-                  .arg(parse.reason)
-                  .arg(parse.records);
-    if (mode == ReadMode::Program) {
-        const QString copy = keepCopyAside(s.MessageFile);
-        if (copy.isEmpty()) {
-            s.ProtectedFile = s.MessageFile;
-            problem += QStringLiteral("\n\nThe file could not be copied aside, so Kelvaro will not "
-                                      "save over it.");
-        } else {
-            problem += QStringLiteral("\n\nA copy of the whole file was kept as \"%1\".").arg(copy);
-        }
-    }
-    ctx.ui.messageBox(problem, UserInterface::Exclamation);
+    reportDamage(ctx, parse, mode);
     return parse.tooMany ? LoadOutcome::TooMany : LoadOutcome::Damaged;
 }
 

@@ -14,7 +14,29 @@ bool FileExists(const QString& path);
 // Writes records 1 to MessageCount to MessageFile, replacing it in one step. Does nothing while
 // SaveBlocked is set. An empty list is saved as one placeholder record, since a message file is
 // never empty. Returns whether the file was written; a failure has been reported to the user.
+//
+// Nothing changed on disk by someone else is ever written over. When the file differs from what
+// the program last read or wrote, the changes not yet saved (UnsavedChanges, see
+// SaveMessageChange) are made again on the file's new version, which becomes the table; when no
+// change was described, that version is copied aside first and the user told where. A file
+// deleted meanwhile is written anew, and the user told.
 bool SaveMessages(StoreContext& ctx);
+
+// The way to save a change the user made to the table: the caller has made it in the table and
+// describes it here; it is kept with the unsaved changes until a save succeeds, then saved as
+// SaveMessages does.
+bool SaveMessageChange(StoreContext& ctx, MessageChange change);
+
+enum class ReloadOutcome {
+    Unchanged, // the file holds what the program last read or wrote (its own save, a touch)
+    Reloaded,  // the file's new version is the table now, with any unsaved change made again
+    Missing,   // the file has gone; the table is kept and the next save writes it anew
+    Kept       // the new version cannot be read whole: kept aside, the table kept, user told
+};
+
+// Reads the message file again when someone else has changed it since the program last read or
+// wrote it. Called when the file changed on disk; the board is the caller's to rebuild.
+ReloadOutcome ReloadMessageFile(StoreContext& ctx);
 
 // The whole message file as text, ready to be written. Converts field 1 of every record to a date
 // (a side effect the saved table keeps, as the file does).

@@ -75,12 +75,15 @@ bool CreateNotesFile(StoreContext& ctx)
     return WriteNotes(ctx, DefaultNotesText.toString());
 }
 
-std::optional<QString> ReadNotes(const StoreContext& ctx)
+std::optional<QString> ReadNotes(const StoreContext& ctx, FileIdentity* seen)
 {
     QFile file(ctx.state.NotesFile);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return parseNotes(decodeFileText(file.readAll()));
+    const QByteArray bytes = file.readAll();
+    if (seen)
+        *seen = FileIdentity::of(ctx.state.NotesFile, bytes);
+    return parseNotes(decodeFileText(bytes));
 }
 
 } // namespace kelvaro

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileIdentity.h"
 #include "StoreContext.h"
 
 #include <QByteArray>
@@ -37,7 +38,8 @@ bool WriteNotes(StoreContext& ctx, const QString& text);
 // Creates or overwrites NotesFile with the default text.
 bool CreateNotesFile(StoreContext& ctx);
 
-// The text in NotesFile, or nothing when the file cannot be read.
-std::optional<QString> ReadNotes(const StoreContext& ctx);
+// The text in NotesFile, or nothing when the file cannot be read. *seen, when given, becomes what
+// the file held, to tell later whether it was changed elsewhere.
+std::optional<QString> ReadNotes(const StoreContext& ctx, FileIdentity* seen = nullptr);
 
 } // namespace kelvaro

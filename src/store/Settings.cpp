@@ -418,6 +418,13 @@ bool WriteOptions(StoreContext& ctx)
     return writeOptions(ctx, creationOf(ctx));
 }
 
+bool UpdateOptions(StoreContext& ctx, const std::function<void(SharedState&)>& change)
+{
+    ReadOptions(ctx);
+    change(ctx.state);
+    return WriteOptions(ctx);
+}
+
 bool ReadOptions(StoreContext& ctx)
 {
     return readOptions(ctx, true);

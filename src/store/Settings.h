@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <functional>
 
 namespace kelvaro {
 
@@ -46,6 +47,13 @@ bool WriteOptions(StoreContext& ctx);
 // program's folder, or else cleared, and the file is written back. Returns false when the
 // settings in memory could not be read from or written to the file (the user has been told).
 bool ReadOptions(StoreContext& ctx);
+
+// The one way a command writes a setting it changed: the settings file is read again first, so
+// that nothing is written from a copy older than the file (a value changed on disk meanwhile, or
+// one the run changed only for itself, as "No sound" after a sound played once), then change
+// makes the command's own changes and the whole file is written. Returns false when the file
+// could not be written (the user has been told).
+bool UpdateOptions(StoreContext& ctx, const std::function<void(SharedState&)>& change);
 
 // Every setting to its default, the clock icon closed (so it comes back at its default place),
 // the defaults written to a new file dated today and read back. Returns false when the file could

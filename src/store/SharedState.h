@@ -1,9 +1,12 @@
 #pragma once
 
+#include "FileIdentity.h"
+#include "MessageChange.h"
 #include "Table.h"
 
 #include <QDate>
 #include <QString>
+#include <vector>
 
 namespace kelvaro {
 
@@ -39,6 +42,14 @@ struct SharedState {
     QString ProgramsDir;
     // A message file that could not be read and of which no copy could be kept: never saved over.
     QString ProtectedFile;
+    // What the message file held when it was last read or written, and the changes made to the
+    // table since then that the file does not hold yet: a save that finds the file changed by
+    // someone else makes them again on what it holds now.
+    FileIdentity MessageFileSeen;
+    std::vector<MessageChange> UnsavedChanges;
+    // Counts the times the table was replaced by what a file holds, so that a window holding rows
+    // of the table can tell that they are no longer the ones it saw.
+    int TableReads = 0;
 
     bool PickOpenFile = false;
     bool PickSaveAs = false;

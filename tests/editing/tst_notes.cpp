@@ -72,6 +72,8 @@ private slots:
     void failedWriteKeepsWindowAndText();
     void handWrittenFileIsKeptAside_data();
     void handWrittenFileIsKeptAside();
+    void fileChangedSinceOpeningIsKeptAside_data();
+    void fileChangedSinceOpeningIsKeptAside();
 };
 
 void TestNotes::firstOpeningCreatesTheFile()
@@ -339,6 +341,52 @@ void TestNotes::handWrittenFileIsKeptAside()
     QCOMPARE(f.fileBytes(), QByteArray("\"newer\"\r\n"));
     QVERIFY(!QFileInfo::exists(f.state.NotesFile + QStringLiteral(".bak3")));
     QCOMPARE(f.ui.boxes.size(), 1);
+}
+
+void TestNotes::fileChangedSinceOpeningIsKeptAside_data()
+{
+    QTest::addColumn<QByteArray>("outside"); // empty: the file was deleted
+    QTest::addColumn<bool>("byQuestion");    // saved by Yes to the closing question
+    QTest::addColumn<bool>("keptAside");
+
+    const QByteArray other("\"Written on the other computer\"\r\n");
+    QTest::addRow("changed, Exit and Save") << other << false << true;
+    QTest::addRow("changed, Yes on closing") << other << true << true;
+    QTest::addRow("written again unchanged") << Saved << false << false;
+    QTest::addRow("deleted") << QByteArray() << false << false;
+}
+
+void TestNotes::fileChangedSinceOpeningIsKeptAside()
+{
+    QFETCH(QByteArray, outside);
+    QFETCH(bool, byQuestion);
+    QFETCH(bool, keptAside);
+    NotesFixture f;
+    writeBytes(f.state.NotesFile, Saved);
+    f.open();
+    f.text()->setPlainText(QStringLiteral("mine"));
+
+    if (outside.isEmpty())
+        QVERIFY(QFile::remove(f.state.NotesFile));
+    else
+        writeBytes(f.state.NotesFile, outside);
+    if (byQuestion)
+        f.window->Command1_Click();
+    else
+        f.window->Command2_Click();
+
+    QVERIFY(f.closed());
+    QCOMPARE(f.fileBytes(), QByteArray("\"mine\"\r\n"));
+    const QString copy = f.state.NotesFile + QStringLiteral(".bak");
+    QCOMPARE(QFileInfo::exists(copy), keptAside);
+    const QStringList boxes = f.ui.boxTexts().filter(QStringLiteral("changed outside"));
+    if (!keptAside) {
+        QVERIFY(boxes.isEmpty());
+        return;
+    }
+    QCOMPARE(readBytes(copy), outside);
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].contains(u'"' + copy + u'"'), qPrintable(boxes[0]));
 }
 
 QTEST_MAIN(TestNotes)

@@ -7,6 +7,7 @@
 #include "StoreFixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace kelvaro;
@@ -60,6 +61,7 @@ private slots:
     void eventsBecomeMessages();
     void birthdaysShowTheirAgesOnTheBoard();
     void presentMessagesAreNotAddedTwice();
+    void importOntoAFileChangedOutsideKeepsBoth();
     void importStopsAtTheTablesBound();
     void summarySaysWhatWasSkippedAndWhy();
     void unusableFilesChangeNothing_data();
@@ -215,6 +217,32 @@ void TestCalendarImport::presentMessagesAreNotAddedTwice()
     QCOMPARE(again.duplicates, 5);
     QCOMPARE(f.state.MessageCount, 5);
     QCOMPARE(kelvaro::test::readBytes(f.state.MessageFile), saved);
+}
+
+void TestCalendarImport::importOntoAFileChangedOutsideKeepsBoth()
+{
+    StoreFixture f;
+    f.add(QDate(2026, 4, 2), QStringLiteral("Dentist"));
+    QVERIFY(SaveMessages(f.ctx));
+    // Another program (a sync of another computer) adds a message to the file meanwhile.
+    StoreFixture other;
+    other.state.MessageFile = f.state.MessageFile;
+    QCOMPARE(ReadMessageFile(other.ctx), LoadOutcome::Loaded);
+    other.add(QDate(2026, 5, 3), QStringLiteral("Added elsewhere"));
+    QVERIFY(SaveMessages(other.ctx));
+
+    const ImportSummary s = importFixture(f, QStringLiteral("birthdays.ics"));
+    QCOMPARE(s.imported, 5);
+
+    StoreFixture reread;
+    reread.state.MessageFile = f.state.MessageFile;
+    QCOMPARE(ReadMessageFile(reread.ctx), LoadOutcome::Loaded);
+    QCOMPARE(int(reread.state.MessageCount), 2 + 5);
+    QVERIFY(find(reread, QStringLiteral("Dentist")) > 0);
+    QVERIFY(find(reread, QStringLiteral("Added elsewhere")) > 0);
+    QVERIFY(find(reread, QStringLiteral("Anna Berg")) > 0);
+    // Nothing needed keeping aside: the outside version was merged, not replaced.
+    QVERIFY(!QFileInfo::exists(f.state.MessageFile + QStringLiteral(".bak")));
 }
 
 void TestCalendarImport::importStopsAtTheTablesBound()

@@ -5,6 +5,7 @@
 #include "MessageFile.h"
 #include "Select_Message.h"
 #include "Settings.h"
+#include "TextCodec.h"
 #include "Twips.h"
 
 #include <QApplication>
@@ -245,7 +246,17 @@ void TestMainFormCommands::soundCommandsWriteTheChosenSound()
     const QString chosen = f.dir.filePath(QStringLiteral("bell.wav"));
     writeBytes(chosen, "RIFF");
     // The picker takes the sound into memory only; the command writes the settings afterwards.
-    f.ui.filePicker = [&] { (alarm ? f.state.AlarmSoundFile : f.state.SoundFile) = chosen; };
+    // While it is open, the run holds its own "No sound" (the file says on) and the settings
+    // file is changed on disk: neither the run's own value nor the older copy reaches the file.
+    f.ui.filePicker = [&] {
+        (alarm ? f.state.AlarmSoundFile : f.state.SoundFile) = chosen;
+        f.state.NoSound = false;
+        SharedState other;
+        QCOMPARE(readSettingsFile(f.state.OptionsFile, other, nullptr), SettingsRead::Read);
+        other.ScrollDelay = 7000;
+        writeBytes(f.state.OptionsFile,
+                   encodeFileText(formatSettings(other, Value(QDate(2026, 1, 1)))));
+    };
 
     f.run(command);
 
@@ -253,6 +264,8 @@ void TestMainFormCommands::soundCommandsWriteTheChosenSound()
     QCOMPARE(readSettingsFile(f.state.OptionsFile, saved, nullptr), SettingsRead::Read);
     QCOMPARE(alarm ? saved.AlarmSoundFile : saved.SoundFile, chosen);
     QCOMPARE(alarm ? saved.SoundFile : saved.AlarmSoundFile, QString());
+    QVERIFY(saved.NoSound);
+    QCOMPARE(saved.ScrollDelay, 7000);
 }
 
 void TestMainFormCommands::listOpensOnceAndComesForward()
