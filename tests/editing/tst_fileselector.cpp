@@ -213,7 +213,9 @@ void TestFileSelector::modes()
         QCOMPARE(f.box()->selectedText(), QStringLiteral("Diary.rmf"));
     // The folder list shows where the files are, the drive list that folder's volume.
     QCOMPARE(f.folderList()->currentItem()->text().trimmed(), folder);
-    QCOMPARE(f.driveList()->currentText(), QStorageInfo(f.dir.path()).rootPath());
+    // Where the volume cannot be told (a chroot, whose / is no mount point), the root stands in.
+    const QString volume = QStorageInfo(f.dir.path()).rootPath();
+    QCOMPARE(f.driveList()->currentText(), volume.isEmpty() ? QDir::rootPath() : volume);
     QVERIFY(f.ui.boxes.isEmpty());
 }
 
