@@ -1,6 +1,6 @@
 #include "BenchSupport.h"
 
-#include "DateLocale.h"
+#include "store/DateLocale.h"
 
 namespace kelvaro::bench {
 

@@ -2,10 +2,10 @@
 
 // What every benchmark program shares: services that stay out of the way, and the message table
 // that costs the most to load, roll forward, sort and show.
-#include "Clock.h"
-#include "SharedState.h"
-#include "Sound.h"
-#include "UserInterface.h"
+#include "platform/Sound.h"
+#include "store/Clock.h"
+#include "store/SharedState.h"
+#include "store/UserInterface.h"
 
 namespace kelvaro::bench {
 

@@ -1,8 +1,8 @@
 // The main window's recurring work on a full board: the clock's tick every second, a page turn
 // and a rebuild, each followed by the repaint it causes.
 #include "BenchSupport.h"
-#include "DateLocale.h"
-#include "MainForm.h"
+#include "gui/mainwindow/MainForm.h"
+#include "store/DateLocale.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -7,13 +7,13 @@
 //
 // Prints the median, the fastest and the slowest of each step, in milliseconds since the rename.
 #include "BenchSupport.h"
-#include "DateLocale.h"
-#include "FileWatch.h"
-#include "MainForm.h"
-#include "MessageFile.h"
-#include "Recurrence.h"
-#include "SingleInstance.h"
-#include "TextCodec.h"
+#include "gui/mainwindow/MainForm.h"
+#include "platform/FileWatch.h"
+#include "platform/SingleInstance.h"
+#include "store/DateLocale.h"
+#include "store/MessageFile.h"
+#include "store/Recurrence.h"
+#include "store/TextCodec.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

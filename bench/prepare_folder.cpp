@@ -4,9 +4,9 @@
 //
 //   bench_prepare_folder FOLDER
 #include "BenchSupport.h"
-#include "DateLocale.h"
-#include "MessageFile.h"
-#include "Settings.h"
+#include "store/DateLocale.h"
+#include "store/MessageFile.h"
+#include "store/Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>

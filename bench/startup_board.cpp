@@ -9,16 +9,16 @@
 //                                         messages, no board; ends at the first paint of its
 //                                         empty page label
 #include "BenchSupport.h"
-#include "DateLocale.h"
-#include "MainForm.h"
-#include "ProgramFolder.h"
-#include "QtSound.h"
-#include "Recurrence.h"
-#include "Settings.h"
-#include "SingleInstance.h"
-#include "Startup.h"
-#include "TickTimer.h"
-#include "WindowUserInterface.h"
+#include "app/ProgramFolder.h"
+#include "gui/mainwindow/MainForm.h"
+#include "gui/mainwindow/TickTimer.h"
+#include "gui/mainwindow/WindowUserInterface.h"
+#include "platform/QtSound.h"
+#include "platform/SingleInstance.h"
+#include "store/DateLocale.h"
+#include "store/Recurrence.h"
+#include "store/Settings.h"
+#include "store/Startup.h"
 
 #include <QApplication>
 #include <QAudioDevice>
@@ -160,7 +160,7 @@ int main(int argc, char* argv[])
     SharedState state;
     SystemClock clock;
     DateLocale locale;
-    QtSound sound;
+    QtSound sound([] { QApplication::beep(); });
     WindowUserInterface ui(state, clock, locale, sound);
     SingleInstance instance(folder + QStringLiteral("/bench.lock"));
     mark(split, "services");

@@ -4,11 +4,11 @@
 // to 1000 records, so the growth with the number of messages shows beside the figure for a full
 // table.
 #include "BenchSupport.h"
-#include "FileSafety.h"
-#include "ListMaintenance.h"
-#include "MessageFile.h"
-#include "Recurrence.h"
-#include "TextCodec.h"
+#include "store/FileSafety.h"
+#include "store/ListMaintenance.h"
+#include "store/MessageFile.h"
+#include "store/Recurrence.h"
+#include "store/TextCodec.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "StoreContext.h"
-#include "TextCodec.h"
-#include "Value.h"
+#include "store/StoreContext.h"
+#include "store/TextCodec.h"
+#include "store/Value.h"
 
 #include <QByteArray>
 #include <QLocale>

@@ -1,8 +1,8 @@
 // Hostile and damaged calendar files: whatever the importer makes of the bytes must be safe, and
 // every message it accepts must be one the message file can hold and read back unchanged.
 #include "FuzzSupport.h"
-#include "ImportMerge.h"
-#include "MessageFile.h"
+#include "ical/ImportMerge.h"
+#include "store/MessageFile.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 // whatever it accepts must be saved so that it reads back the same, or a save would change
 // messages the user never touched.
 #include "FuzzSupport.h"
-#include "MessageFile.h"
+#include "store/MessageFile.h"
 
 #include <QLocale>
 

@@ -1,7 +1,7 @@
 // Damaged and hostile notes files: any text the reader gets out of them is written so that it
 // reads back exactly, or the notebook would change the user's notes on every save.
 #include "FuzzSupport.h"
-#include "NotesFile.h"
+#include "store/NotesFile.h"
 
 using namespace kelvaro;
 using kelvaro::fuzz::require;

@@ -1,7 +1,7 @@
 // Damaged and hostile settings files: a file the reader rejects leaves the settings as they were,
 // and one it accepts is written back so that it reads to the same settings again.
 #include "FuzzSupport.h"
-#include "Settings.h"
+#include "store/Settings.h"
 
 using namespace kelvaro;
 using kelvaro::fuzz::require;

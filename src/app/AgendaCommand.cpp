@@ -1,7 +1,7 @@
-#include "AgendaCommand.h"
+#include "app/AgendaCommand.h"
 
-#include "Agenda.h"
-#include "CommandMessageFile.h"
+#include "app/CommandMessageFile.h"
+#include "store/Agenda.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
-#include "AgendaCommand.h"
-#include "ExportIcsCommand.h"
+#include "app/AgendaCommand.h"
+#include "app/ExportIcsCommand.h"
 
 #include <QCoreApplication>
 #include <cstdio>

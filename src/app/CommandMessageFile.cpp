@@ -1,8 +1,8 @@
-#include "CommandMessageFile.h"
+#include "app/CommandMessageFile.h"
 
-#include "PathRoutines.h"
-#include "ProgramFolder.h"
-#include "Settings.h"
+#include "app/ProgramFolder.h"
+#include "store/PathRoutines.h"
+#include "store/Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MessageFile.h"
+#include "store/MessageFile.h"
 
 #include <QStringList>
 #include <optional>

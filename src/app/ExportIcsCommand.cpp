@@ -1,7 +1,7 @@
-#include "ExportIcsCommand.h"
+#include "app/ExportIcsCommand.h"
 
-#include "CalendarExport.h"
-#include "CommandMessageFile.h"
+#include "app/CommandMessageFile.h"
+#include "ical/CalendarExport.h"
 
 #include <cstdio>
 

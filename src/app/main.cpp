@@ -1,13 +1,13 @@
-#include "CommandLine.h"
-#include "DateLocale.h"
-#include "MainForm.h"
-#include "Notes.h"
-#include "ProgramFolder.h"
-#include "ProgramIcon.h"
-#include "QtSound.h"
-#include "Simple_Alarm.h"
-#include "SingleInstance.h"
-#include "WindowUserInterface.h"
+#include "app/CommandLine.h"
+#include "app/ProgramFolder.h"
+#include "gui/alarms/Simple_Alarm.h"
+#include "gui/mainwindow/MainForm.h"
+#include "gui/mainwindow/WindowUserInterface.h"
+#include "gui/messages/Notes.h"
+#include "gui/widgets/ProgramIcon.h"
+#include "platform/QtSound.h"
+#include "platform/SingleInstance.h"
+#include "store/DateLocale.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -33,7 +33,7 @@ int main(int argc, char* argv[])
     kelvaro::SharedState state;
     kelvaro::SystemClock clock;
     kelvaro::DateLocale locale;
-    kelvaro::QtSound sound;
+    kelvaro::QtSound sound([] { QApplication::beep(); });
     kelvaro::WindowUserInterface ui(state, clock, locale, sound);
     kelvaro::SingleInstance instance;
     // The countdown and the notebook are opened again rather than twice; declared before the

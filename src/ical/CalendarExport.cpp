@@ -1,9 +1,9 @@
-#include "CalendarExport.h"
+#include "ical/CalendarExport.h"
 
-#include "CalendarRules.h"
-#include "DateLocale.h"
-#include "Libical.h"
-#include "Recurrence.h"
+#include "ical/CalendarRules.h"
+#include "ical/Libical.h"
+#include "store/DateLocale.h"
+#include "store/Recurrence.h"
 
 #include <QSet>
 #include <QTime>

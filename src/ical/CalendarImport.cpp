@@ -1,7 +1,7 @@
-#include "CalendarImport.h"
+#include "ical/CalendarImport.h"
 
-#include "CalendarRules.h"
-#include "Libical.h"
+#include "ical/CalendarRules.h"
+#include "ical/Libical.h"
 
 #include <QDateTime>
 #include <QSet>

@@ -1,6 +1,6 @@
-#include "CalendarRules.h"
+#include "ical/CalendarRules.h"
 
-#include "Libical.h"
+#include "ical/Libical.h"
 
 #include <QCryptographicHash>
 #include <libical/ical.h>

@@ -1,9 +1,9 @@
-#include "ImportMerge.h"
+#include "ical/ImportMerge.h"
 
-#include "ListMaintenance.h"
-#include "MessageChange.h"
-#include "MessageFile.h"
-#include "Recurrence.h"
+#include "store/ListMaintenance.h"
+#include "store/MessageChange.h"
+#include "store/MessageFile.h"
+#include "store/Recurrence.h"
 
 #include <QFile>
 #include <QFileInfo>

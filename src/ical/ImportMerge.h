@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CalendarImport.h"
-#include "StoreContext.h"
+#include "ical/CalendarImport.h"
+#include "store/StoreContext.h"
 
 namespace kelvaro {
 

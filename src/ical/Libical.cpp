@@ -1,4 +1,4 @@
-#include "Libical.h"
+#include "ical/Libical.h"
 
 #include <libical/ical.h>
 

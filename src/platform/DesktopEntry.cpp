@@ -1,6 +1,6 @@
-#include "DesktopEntry.h"
+#include "platform/DesktopEntry.h"
 
-#include "FileSafety.h"
+#include "store/FileSafety.h"
 
 #include <QFile>
 

@@ -1,6 +1,5 @@
-#include "QtSound.h"
+#include "platform/QtSound.h"
 
-#include <QApplication>
 #include <QAudioDevice>
 #include <QFileInfo>
 #include <QMediaDevices>
@@ -9,7 +8,7 @@
 
 namespace kelvaro {
 
-QtSound::QtSound() = default;
+QtSound::QtSound(std::function<void()> beep) : m_beep(std::move(beep)) {}
 QtSound::~QtSound() = default;
 
 int QtSound::outputDeviceCount() const
@@ -37,7 +36,8 @@ bool QtSound::isPlaying() const
 
 void QtSound::beep()
 {
-    QApplication::beep();
+    if (m_beep)
+        m_beep();
 }
 
 } // namespace kelvaro

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "Sound.h"
+#include "platform/Sound.h"
 
+#include <functional>
 #include <memory>
 
 class QSoundEffect;
@@ -11,7 +12,9 @@ namespace kelvaro {
 // The machine's sound through Qt Multimedia.
 class QtSound final : public Sound {
 public:
-    QtSound();
+    // beep sounds the desktop's own warning: that belongs to the window system, which this library
+    // does not reach.
+    explicit QtSound(std::function<void()> beep);
     ~QtSound() override;
     QtSound(const QtSound&) = delete;
     QtSound& operator=(const QtSound&) = delete;
@@ -26,6 +29,7 @@ public:
     bool isPlaying() const;
 
 private:
+    std::function<void()> m_beep;
     std::unique_ptr<QSoundEffect> m_effect;
 };
 

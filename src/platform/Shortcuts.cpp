@@ -1,7 +1,7 @@
-#include "Shortcuts.h"
+#include "platform/Shortcuts.h"
 
-#include "DesktopEntry.h"
-#include "MessageFile.h"
+#include "platform/DesktopEntry.h"
+#include "store/MessageFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "SharedState.h"
-#include "SpecialFolders.h"
-#include "UserInterface.h"
+#include "platform/SpecialFolders.h"
+#include "store/SharedState.h"
+#include "store/UserInterface.h"
 
 #include <QCoreApplication>
 #include <QString>

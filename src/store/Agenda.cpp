@@ -1,6 +1,6 @@
-#include "Agenda.h"
+#include "store/Agenda.h"
 
-#include "Recurrence.h"
+#include "store/Recurrence.h"
 
 namespace kelvaro {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StoreContext.h"
+#include "store/StoreContext.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "DateLocale.h"
+#include "store/DateLocale.h"
 
 #include <QRegularExpression>
 

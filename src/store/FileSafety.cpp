@@ -1,4 +1,4 @@
-#include "FileSafety.h"
+#include "store/FileSafety.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "ListMaintenance.h"
+#include "store/ListMaintenance.h"
 
-#include "MessageFile.h"
+#include "store/MessageFile.h"
 
 #include <algorithm>
 #include <limits>

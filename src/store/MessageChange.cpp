@@ -1,9 +1,9 @@
-#include "MessageChange.h"
+#include "store/MessageChange.h"
 
-#include "DateLocale.h"
-#include "ListMaintenance.h"
-#include "RecordIdentity.h"
-#include "SharedState.h"
+#include "store/DateLocale.h"
+#include "store/ListMaintenance.h"
+#include "store/RecordIdentity.h"
+#include "store/SharedState.h"
 
 namespace kelvaro {
 

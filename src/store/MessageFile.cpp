@@ -1,11 +1,11 @@
-#include "MessageFile.h"
+#include "store/MessageFile.h"
 
-#include "FileSafety.h"
-#include "ItemFormat.h"
-#include "ListMaintenance.h"
-#include "PathRoutines.h"
-#include "Recurrence.h"
-#include "TextCodec.h"
+#include "store/FileSafety.h"
+#include "store/ItemFormat.h"
+#include "store/ListMaintenance.h"
+#include "store/PathRoutines.h"
+#include "store/Recurrence.h"
+#include "store/TextCodec.h"
 
 #include <QDir>
 #include <QFile>

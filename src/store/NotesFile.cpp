@@ -1,8 +1,8 @@
-#include "NotesFile.h"
+#include "store/NotesFile.h"
 
-#include "FileSafety.h"
-#include "ItemFormat.h"
-#include "TextCodec.h"
+#include "store/FileSafety.h"
+#include "store/ItemFormat.h"
+#include "store/TextCodec.h"
 
 #include <QFile>
 

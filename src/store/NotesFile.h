@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileIdentity.h"
-#include "StoreContext.h"
+#include "store/FileIdentity.h"
+#include "store/StoreContext.h"
 
 #include <QByteArray>
 #include <QString>

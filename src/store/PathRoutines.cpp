@@ -1,6 +1,6 @@
-#include "PathRoutines.h"
+#include "store/PathRoutines.h"
 
-#include "MessageFile.h"
+#include "store/MessageFile.h"
 
 #include <algorithm>
 

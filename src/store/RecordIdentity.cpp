@@ -1,6 +1,6 @@
-#include "RecordIdentity.h"
+#include "store/RecordIdentity.h"
 
-#include "DateLocale.h"
+#include "store/DateLocale.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SharedState.h"
+#include "store/SharedState.h"
 
 namespace kelvaro {
 

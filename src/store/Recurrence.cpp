@@ -1,6 +1,6 @@
-#include "Recurrence.h"
+#include "store/Recurrence.h"
 
-#include "ListMaintenance.h"
+#include "store/ListMaintenance.h"
 
 namespace kelvaro {
 

@@ -1,10 +1,10 @@
-#include "Settings.h"
+#include "store/Settings.h"
 
-#include "FileSafety.h"
-#include "ItemFormat.h"
-#include "MessageFile.h"
-#include "PathRoutines.h"
-#include "TextCodec.h"
+#include "store/FileSafety.h"
+#include "store/ItemFormat.h"
+#include "store/MessageFile.h"
+#include "store/PathRoutines.h"
+#include "store/TextCodec.h"
 
 #include <QFile>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "StoreContext.h"
-#include "Value.h"
+#include "store/StoreContext.h"
+#include "store/Value.h"
 
 #include <QString>
 #include <QStringView>

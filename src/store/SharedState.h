@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FileIdentity.h"
-#include "MessageChange.h"
-#include "Table.h"
+#include "store/FileIdentity.h"
+#include "store/MessageChange.h"
+#include "store/Table.h"
 
 #include <QDate>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "Startup.h"
+#include "store/Startup.h"
 
-#include "NotesFile.h"
-#include "PathRoutines.h"
-#include "Settings.h"
+#include "store/NotesFile.h"
+#include "store/PathRoutines.h"
+#include "store/Settings.h"
 
 #include <QFileInfo>
 #include <algorithm>

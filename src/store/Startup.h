@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MessageFile.h"
-#include "StoreContext.h"
+#include "store/MessageFile.h"
+#include "store/StoreContext.h"
 
 #include <QDateTime>
 #include <QStringList>

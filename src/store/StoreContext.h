@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Clock.h"
-#include "DateLocale.h"
-#include "SharedState.h"
-#include "UserInterface.h"
+#include "store/Clock.h"
+#include "store/DateLocale.h"
+#include "store/SharedState.h"
+#include "store/UserInterface.h"
 
 namespace kelvaro {
 

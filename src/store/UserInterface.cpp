@@ -1,4 +1,4 @@
-#include "UserInterface.h"
+#include "store/UserInterface.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
-#include "Value.h"
+#include "store/Value.h"
 
-#include "DateLocale.h"
+#include "store/DateLocale.h"
 
 #include <algorithm>
 #include <cmath>

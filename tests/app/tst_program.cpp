@@ -1,7 +1,7 @@
 // Starts the real program as a user would: one copy runs, a second one is refused, and an
 // automatic launch right after the last use is refused too. The command line is answered without
 // a display and without touching a file.
-#include "Settings.h"
+#include "store/Settings.h"
 
 #include <QtTest>
 

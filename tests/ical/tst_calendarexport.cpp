@@ -1,10 +1,10 @@
 // Export of the message table as iCalendar: what libical reads back, what a calendar shows from
 // it compared with the board, the way back in, and UIDs that survive the roll forward.
-#include "CalendarExport.h"
-#include "ImportMerge.h"
-#include "ListMaintenance.h"
-#include "Recurrence.h"
-#include "StoreFixture.h"
+#include "ical/CalendarExport.h"
+#include "ical/ImportMerge.h"
+#include "store/ListMaintenance.h"
+#include "store/Recurrence.h"
+#include "support/StoreFixture.h"
 
 #include <QTest>
 #include <libical/ical.h>

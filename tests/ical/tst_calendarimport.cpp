@@ -1,10 +1,10 @@
 // Import of calendar files in the forms real calendars write: what becomes a message, what is
 // skipped and said so, duplicates and the table's bound, and files that change nothing.
-#include "FileBytes.h"
-#include "ImportMerge.h"
-#include "MessageFile.h"
-#include "Recurrence.h"
-#include "StoreFixture.h"
+#include "ical/ImportMerge.h"
+#include "store/MessageFile.h"
+#include "store/Recurrence.h"
+#include "support/FileBytes.h"
+#include "support/StoreFixture.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +17,7 @@ namespace {
 
 QString fixture(const QString& name)
 {
-    return QStringLiteral(KELVARO_ICAL_FIXTURES "/") + name;
+    return QStringLiteral(KELVARO_FIXTURES "/ical/") + name;
 }
 
 QByteArray fixtureBytes(const QString& name)

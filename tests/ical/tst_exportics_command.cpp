@@ -1,8 +1,8 @@
 // `Kelvaro --export-ics FILE` as a script runs it: no display, the calendar on standard output,
 // nothing on disk touched.
-#include "FileBytes.h"
-#include "MessageFile.h"
-#include "StoreFixture.h"
+#include "store/MessageFile.h"
+#include "support/FileBytes.h"
+#include "support/StoreFixture.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 // Takes the single-instance lock at the path given as its argument, says "locked" or "refused"
 // on standard output, and when locked holds the lock until its standard input closes.
-#include "SingleInstance.h"
+#include "platform/SingleInstance.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -1,5 +1,5 @@
-#include "FakeSound.h"
-#include "QtSound.h"
+#include "platform/QtSound.h"
+#include "support/FakeSound.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -121,7 +121,7 @@ void TestPlaySound::qtSoundNeverBlocks()
     text.write("not a sound");
     text.close();
 
-    QtSound sound;
+    QtSound sound([] { QApplication::beep(); });
     QVERIFY(sound.outputDeviceCount() >= 0);
     QElapsedTimer timer;
     timer.start();
@@ -139,7 +139,7 @@ void TestPlaySound::qtSoundNeverBlocks()
 
 void TestPlaySound::qtSoundPlaysOnADevice()
 {
-    QtSound sound;
+    QtSound sound([] { QApplication::beep(); });
     if (sound.outputDeviceCount() < 1)
         QSKIP("No sound output device (a PulseAudio null sink gives one)");
     QTemporaryDir dir;

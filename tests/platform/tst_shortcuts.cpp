@@ -1,7 +1,7 @@
-#include "DesktopEntry.h"
-#include "FakeSpecialFolders.h"
-#include "FakeUserInterface.h"
-#include "Shortcuts.h"
+#include "platform/DesktopEntry.h"
+#include "platform/Shortcuts.h"
+#include "support/FakeSpecialFolders.h"
+#include "support/FakeUserInterface.h"
 
 #include <QDir>
 #include <QFile>

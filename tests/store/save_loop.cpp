@@ -3,8 +3,8 @@
 //   save_loop FILE a|b   saves contents a or b once (the bytes the test expects) and ends
 //   save_loop FILE loop  alternates b, a, b, ... until killed; says "saving" before the first
 //                        save and the contents' letter after each save that has finished
-#include "MessageFile.h"
-#include "StoreContext.h"
+#include "store/MessageFile.h"
+#include "store/StoreContext.h"
 
 #include <QCoreApplication>
 #include <QLocale>

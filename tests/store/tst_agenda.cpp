@@ -1,5 +1,5 @@
 // Runs the real program's --agenda command on hand-written message files.
-#include "Settings.h"
+#include "store/Settings.h"
 
 #include <QtTest>
 

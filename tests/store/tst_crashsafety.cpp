@@ -1,9 +1,9 @@
-#include "FileBytes.h"
-#include "MessageFile.h"
-#include "NotesFile.h"
-#include "Settings.h"
-#include "SmallDisk.h"
-#include "StoreFixture.h"
+#include "store/MessageFile.h"
+#include "store/NotesFile.h"
+#include "store/Settings.h"
+#include "support/FileBytes.h"
+#include "support/SmallDisk.h"
+#include "support/StoreFixture.h"
 
 #include <QtTest>
 #include <unistd.h>

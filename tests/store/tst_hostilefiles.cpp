@@ -1,8 +1,8 @@
-#include "FileBytes.h"
-#include "MessageFile.h"
-#include "NotesFile.h"
-#include "Settings.h"
-#include "StoreFixture.h"
+#include "store/MessageFile.h"
+#include "store/NotesFile.h"
+#include "store/Settings.h"
+#include "support/FileBytes.h"
+#include "support/StoreFixture.h"
 
 #include <QtTest>
 
@@ -42,7 +42,7 @@ QByteArrayList settingsLines(const SharedState& s)
 }
 
 // Inputs that once broke a file reader under the fuzzer, one folder per reader.
-const QString FuzzFindings = QStringLiteral(KELVARO_FUZZ_FINDINGS);
+const QString FuzzFindings = QStringLiteral(KELVARO_FIXTURES "/fuzz");
 
 // Whether a cell holds the same data after a save and a load: numbers by value, whatever kind
 // of number they come back as; dates by day; everything else by kind and text.

@@ -1,4 +1,4 @@
-#include "ItemFormat.h"
+#include "store/ItemFormat.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "ListMaintenance.h"
-#include "MessageFile.h"
-#include "StoreFixture.h"
+#include "store/ListMaintenance.h"
+#include "store/MessageFile.h"
+#include "support/StoreFixture.h"
 
 #include <QtTest>
 

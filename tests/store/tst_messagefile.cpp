@@ -1,7 +1,7 @@
-#include "FileBytes.h"
-#include "MessageFile.h"
-#include "SmallDisk.h"
-#include "StoreFixture.h"
+#include "store/MessageFile.h"
+#include "support/FileBytes.h"
+#include "support/SmallDisk.h"
+#include "support/StoreFixture.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "NotesFile.h"
-#include "StoreFixture.h"
+#include "store/NotesFile.h"
+#include "support/StoreFixture.h"
 
 #include <QFile>
 #include <QTest>

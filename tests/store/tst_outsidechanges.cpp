@@ -1,8 +1,8 @@
-#include "FileBytes.h"
-#include "ListMaintenance.h"
-#include "MessageFile.h"
-#include "StoreFixture.h"
-#include "TextCodec.h"
+#include "store/ListMaintenance.h"
+#include "store/MessageFile.h"
+#include "store/TextCodec.h"
+#include "support/FileBytes.h"
+#include "support/StoreFixture.h"
 
 #include <QtTest>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "PathRoutines.h"
+#include "store/PathRoutines.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "Recurrence.h"
-#include "StoreFixture.h"
+#include "store/Recurrence.h"
+#include "support/StoreFixture.h"
 
 #include <QtTest>
 

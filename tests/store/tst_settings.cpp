@@ -1,7 +1,7 @@
-#include "FileBytes.h"
-#include "MessageFile.h"
-#include "Settings.h"
-#include "StoreFixture.h"
+#include "store/MessageFile.h"
+#include "store/Settings.h"
+#include "support/FileBytes.h"
+#include "support/StoreFixture.h"
 
 #include <QtTest>
 

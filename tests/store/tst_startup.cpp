@@ -1,7 +1,7 @@
-#include "FileBytes.h"
-#include "NotesFile.h"
-#include "Startup.h"
-#include "StoreFixture.h"
+#include "store/NotesFile.h"
+#include "store/Startup.h"
+#include "support/FileBytes.h"
+#include "support/StoreFixture.h"
 
 #include <QFile>
 #include <QTest>

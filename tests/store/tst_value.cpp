@@ -1,5 +1,5 @@
-#include "DateLocale.h"
-#include "Value.h"
+#include "store/DateLocale.h"
+#include "store/Value.h"
 
 #include <QtTest>
 

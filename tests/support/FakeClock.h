@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Clock.h"
+#include "store/Clock.h"
 
 namespace kelvaro::test {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserInterface.h"
+#include "store/UserInterface.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FakeClock.h"
-#include "FakeUserInterface.h"
-#include "StoreContext.h"
+#include "store/StoreContext.h"
+#include "support/FakeClock.h"
+#include "support/FakeUserInterface.h"
 
 #include <QTemporaryDir>
 

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "store/StoreContext.h"
+#include "store/Table.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace kelvaro {
+
+class MainForm;
+class Sound;
+
+// The window that rings a message's alarm: row AlarmRow of the display list, its title, body and
+// alarm time, and the current time ticking. "OK" (or any other way of closing it) spends the
+// alarm; "Snooze" moves it five minutes on. Either way the message file is saved, so the alarm
+// does not ring again, or rings at its new time, after a restart.
+//
+// Opened modally by the main window's clock; it writes the main window's board date lines and
+// clock while it is up.
+class Alarm final : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Alarm)
+public:
+    Alarm(SharedState& state, const Clock& clock, const DateLocale& locale, Sound& sound,
+          UserInterface& ui, MainForm& mainForm, QWidget* parent = nullptr);
+    ~Alarm() override;
+
+    // Set by the snooze button just before it closes the window; closing tells a snooze from a
+    // dismissal by it.
+    bool Snoozed = false;
+
+public slots:
+    void Timer1_Timer();
+    void Command2_Click();
+    void Snooze_Button_Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void Form_Unload();
+    // Whether display row AlarmRow still holds the entry this window rings: the board may have
+    // been rebuilt under the window (the clock rolls it over at midnight).
+    bool rowStillShown() const;
+    // Whether record i is the entry this window rings: the same title, dated on its date.
+    bool isRingingRecord(int i) const;
+    int recordCount() const;
+
+    SharedState& m_state;
+    const Clock& m_clock;
+    const DateLocale& m_locale;
+    Sound& m_sound;
+    UserInterface& m_ui;
+    MainForm& m_mainForm;
+    StoreContext m_ctx;
+    // The row as it was when the window opened.
+    ShownTable::Row m_row;
+    QDate m_date;
+    QString m_dateText;
+    QString m_title;
+    bool m_shown = false;
+    bool m_unloaded = false;
+
+    QLineEdit* Alarm_Time_Text = nullptr;
+    QLineEdit* This_Time = nullptr;
+    QLineEdit* Alarm_Title = nullptr;
+    QPlainTextEdit* Alarm_Message = nullptr;
+    QPushButton* Snooze_Button = nullptr;
+    QPushButton* Command2 = nullptr;
+    QTimer* Timer1 = nullptr;
+};
+
+} // namespace kelvaro

@@ -1,0 +1,252 @@
+#pragma once
+
+#include "store/StoreContext.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSystemTrayIcon;
+class QTimer;
+
+namespace kelvaro {
+
+class Editor;
+class FileWatch;
+class IconClock;
+class Select_Message;
+class SingleInstance;
+class Sound;
+class TickTimer;
+class Twips;
+
+// The main window: the clock and date, the command buttons and the board of four messages a
+// page. Its timers drive everything that happens without the user: the clock (Klok), the page
+// turns (Show_Delay), the deferred rebuild (Update_Delay) and the auto-minimize
+// (Auto_Close_Timer).
+//
+// Controls and timers carry the program's names as object names ("Message1_Title", "Show_Delay"),
+// so tests find them with findChild().
+class MainForm final : public QMainWindow {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MainForm)
+public:
+    MainForm(SharedState& state, const Clock& clock, const DateLocale& locale, Sound& sound,
+             UserInterface& ui, QWidget* parent = nullptr);
+    ~MainForm() override;
+
+    // The load sequence: single instance, files, settings, the refused auto-launch, clock,
+    // messages and position. False when the program must end instead of showing the window.
+    // programFolder holds the settings, notes and default message file; instance is taken for
+    // the life of the program.
+    bool Form_Load(const QStringList& arguments, const QString& programFolder,
+                   SingleInstance& instance);
+    // The exit sequence: other windows closed, outdated messages removed, position saved.
+    // False when another window would not close (its work could not be saved): the program
+    // then goes on.
+    bool Form_Unload();
+
+    // The user's Startup, desktop and applications folders, looked up before a shortcut is made.
+    void GetSystemDirs();
+
+    // Rebuilds the board after the records changed: display list, counts, and the page timer
+    // restarted from the current page.
+    void UpdateBoard();
+    void RefreshBoard();
+    void RestartScrollTimer();
+
+    // Adds (true) or removes (false) the tray icon.
+    void IconUpdate(bool show);
+    // Passes every tray mouse event also to owner's TrayIconCallback(int message), if it has one.
+    void SetCallback(QObject* owner);
+    // The tray icon's pop-up menu (mnuTray); its action named "mTrayOpen" shows as the default.
+    void setTrayMenu(QMenu* menu);
+    // Whether the desktop has a system tray; asks Qt when not set.
+    void setSystemTrayAvailable(std::function<bool()> available);
+    // Brings the window back from minimized (from the tray, its menu or the clock icon), or to
+    // the front when it is up; the clock icon closes and the clock ticks every second again.
+    void restoreWindow();
+    // The one way to open the options dialog: opens it, or brings it forward when it is open.
+    // The "O&ptions" button and the "&Options..." menu item call it after clearing AutoClose.
+    void showOptions();
+    // What the options dialog's OK changes here at once: the tray icon for the minimize mode, the
+    // page timer's delay when it changed, the text colour.
+    void applyOptions(bool scrollDelayChanged);
+    // Gives the text boxes the colour TextBackColor. Every window with text boxes has this, so
+    // that a new colour reaches the open windows.
+    Q_INVOKABLE void applyTextBackColor();
+
+    // Ends the process at once, without saving: the clock calls it when the date jumped.
+    // Tests put a recorder in its place.
+    void setEndProcess(std::function<void()> endProcess);
+    // Opens the alarm window for Shown row AlarmRow and returns when it has closed.
+    void setOpenAlarmWindow(std::function<void()> openAlarmWindow);
+    // Shows the filled message editor and returns when it has closed (exec() when not set).
+    void setShowEditor(std::function<void(Editor&)> showEditor);
+
+    // Asks for the calendar file to import from or export to; an empty name when the user
+    // cancels. The desktop's file dialog when not set.
+    enum class CalendarFileUse { Import, Export };
+    void setAskCalendarFile(std::function<QString(CalendarFileUse)> askCalendarFile);
+
+    // Show the windows the commands open, not modal. The countdown alarm, the notebook and the
+    // options dialog are connected by whoever makes them; help and About default to the
+    // program's own.
+    void setShowCountdown(std::function<void()> showCountdown);
+    void setShowNotes(std::function<void()> showNotes);
+    void setShowOptions(std::function<void()> showOptions);
+    void setShowHelp(std::function<void()> showHelp);
+    void setShowAbout(std::function<void()> showAbout);
+
+    // The tray icon's pop-up menu, its first item the default.
+    QMenu* trayMenu() const { return mnuTray; }
+    // The message list while it is open.
+    Select_Message* messageList() const;
+
+    // What the alarm window changes on this window: the date line of board slot 1 to 4, and the
+    // clock, which it keeps running while the clock's tick waits for it.
+    QString dateCaption(int slot) const;
+    void setDateCaption(int slot, const QString& caption);
+    void setClockText(const QString& text);
+
+    // Shows the messages of a file just read, as opening a file does: the board rebuilt from its
+    // first page on and the message list, when open, built again.
+    void showLoadedMessages();
+    // Watches MessageFile from now on, for changes made outside the program.
+    void watchMessageFile();
+    // The watch on the message file, for tests.
+    FileWatch* messageFileWatch() const { return m_messageWatch; }
+
+    // Reads the system's short date format as it is now; the clock ends the program when it
+    // differs from the format read when this is set (at construction: the system's own).
+    void setSystemDateFormat(std::function<QString()> systemDateFormat);
+
+    bool FormActive = false;
+    bool IconIsOn = false; // the tray icon is on the tray
+
+public slots:
+    void Show_Delay_Timer();
+    void Back_Click();
+    void Forward_Click();
+    void Klok_Timer();
+    void Update_Delay_Timer();
+    void Auto_Close_Timer_Timer();
+    void Command4_Click();
+    void Edit_Message_Click();
+    void Simple_Click();
+    void Edit_Notes_Click();
+    void Options_Button_Click();
+    void mCheck_Messages_Click();
+    void mNew_file_Click();
+    void mOpen_file_Click();
+    void mSave_As_Click();
+    void mImport_ics_Click();
+    void mExport_ics_Click();
+    void mQuit_Click();
+    void mSound_Click();
+    void mSpecialSound_Click();
+    void mShortcut_Click();
+    void mHelpMain_Click();
+    void mAbout_Click();
+    void mTrayOpen_Click();
+    void mTrayAboiut_Click();
+    void mTrayClose_Click();
+    void Form_Activate();
+    void Form_Deactivate();
+    void New_Message_Click();
+    // A double-click on the title or body of board slot 1 to 4: that message in the editor.
+    void Message_DblClick(int slot);
+    // The message file may have changed on disk: read again when someone else changed it.
+    void MessageFile_Changed();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct MessageSlot {
+        QGroupBox* Date = nullptr;
+        QLineEdit* Title = nullptr;
+        QPlainTextEdit* Body = nullptr;
+    };
+
+    enum class PickMode { OpenFile, SaveAs, Sound, AlarmSound };
+
+    void buildLeftColumn(QWidget* client, const Twips& twips);
+    void buildMenus();
+    void buildTrayMenu();
+    void openFilePicker(PickMode mode);
+    QString askCalendarFile(CalendarFileUse use);
+    void buildBoard(QWidget* client, const Twips& twips);
+    void fillSlot(int slot, int row);
+    void restoreNormalPointer();
+    bool isNormalState() const;
+    bool clockIconShown() const;
+    void checkAlarms(const QDateTime& now);
+    void endForChangedDateFormat();
+    void positionWindow();
+    bool messageSlotDoubleClicked(QObject* watched);
+    void openAlarmWindow();
+    void Form_Resize();
+    void showClockIcon();
+    void sayNoTray();
+    void TrayIcon_MouseEvent(int message);
+
+    SharedState& m_state;
+    const Clock& m_clock;
+    const DateLocale& m_locale;
+    Sound& m_sound;
+    UserInterface& m_ui;
+    StoreContext m_ctx;
+    std::function<void()> m_endProcess;
+    std::function<void()> m_openAlarmWindow = [this] { openAlarmWindow(); };
+    std::function<void(Editor&)> m_showEditor;
+    std::function<void()> m_showCountdown;
+    std::function<void()> m_showNotes;
+    std::function<void()> m_showOptions;
+    std::function<void()> m_showHelp;
+    std::function<void()> m_showAbout;
+    std::function<QString(CalendarFileUse)> m_askCalendarFile;
+    QPointer<Select_Message> m_messageList;
+    FileWatch* m_messageWatch = nullptr;
+    bool m_unloading = false;
+    std::function<QString()> m_systemDateFormat;
+    QString m_startDateFormat;
+
+    QLineEdit* The_Time = nullptr;
+    QLineEdit* Datum_Box = nullptr;
+    std::array<QPushButton*, 6> m_commandButtons{};
+    std::array<MessageSlot, 4> Message{};
+    QLabel* PageNumber = nullptr;
+    QPushButton* Back = nullptr;
+    QPushButton* Forward = nullptr;
+    QLineEdit* Total_Messages = nullptr;
+
+    TickTimer* Klok = nullptr;
+    TickTimer* Show_Delay = nullptr;
+    QTimer* Update_Delay = nullptr;
+    QTimer* Auto_Close_Timer = nullptr;
+
+    QSystemTrayIcon* m_trayIcon = nullptr;
+    QPointer<QMenu> m_trayMenu;
+    QPointer<QObject> Owner;
+    bool TrayBusy = false;
+    std::function<bool()> m_trayAvailable;
+    QPointer<IconClock> m_iconClock;
+    // Hidden from the screen and the taskbar by minimizing: minimized, whatever the window
+    // system says of a window it no longer shows.
+    bool m_hiddenByMinimize = false;
+    bool m_noTraySaid = false;
+    QMenu* mnuTray = nullptr;
+};
+
+} // namespace kelvaro

@@ -1,0 +1,34 @@
+// The main window's side of an alarm: it opens the alarm window and lets it change the board's
+// date lines and the clock.
+#include "gui/alarms/Alarm.h"
+#include "gui/mainwindow/MainForm.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+
+namespace kelvaro {
+
+void MainForm::openAlarmWindow()
+{
+    Alarm alarm(m_state, m_clock, m_locale, m_sound, m_ui, *this);
+    alarm.exec();
+}
+
+QString MainForm::dateCaption(int slot) const
+{
+    Q_ASSERT(slot >= 1 && slot <= int(Message.size()));
+    return Message[static_cast<std::size_t>(slot - 1)].Date->title();
+}
+
+void MainForm::setDateCaption(int slot, const QString& caption)
+{
+    Q_ASSERT(slot >= 1 && slot <= int(Message.size()));
+    Message[static_cast<std::size_t>(slot - 1)].Date->setTitle(caption);
+}
+
+void MainForm::setClockText(const QString& text)
+{
+    The_Time->setText(text);
+}
+
+} // namespace kelvaro

@@ -1,0 +1,53 @@
+// The ways from the main window into the message editor: the "New Message" command and a
+// double-click on a message of the board.
+#include "gui/mainwindow/MainForm.h"
+#include "gui/messages/Editor.h"
+#include "gui/messages/EditorOpening.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace kelvaro {
+
+void MainForm::setShowEditor(std::function<void(Editor&)> showEditor)
+{
+    m_showEditor = std::move(showEditor);
+}
+
+void MainForm::New_Message_Click()
+{
+    OpenNewMessage(m_ctx, m_sound, this, m_showEditor ? m_showEditor : ShowEditor(execEditor));
+}
+
+bool MainForm::messageSlotDoubleClicked(QObject* watched)
+{
+    for (int s = 0; s < 4; ++s) {
+        if (watched == Message[s].Title || watched == Message[s].Body->viewport()) {
+            Message_DblClick(s + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+void MainForm::Message_DblClick(int slot)
+{
+    m_state.AutoClose = false;
+    const MessageSlot& controls = Message[slot - 1];
+    const QString title = controls.Title->text();
+    const QString caption = controls.Date->title();
+    for (int i = 1; i <= m_state.MessageCount; ++i) {
+        if (m_state.Messages(i, Field::Title).toText(m_locale) != title)
+            continue;
+        const QDate date = m_state.Messages(i, Field::Date).toDate(m_locale);
+        if (!date.isValid() || !caption.contains(m_locale.shortDate(date)))
+            continue;
+        m_state.CurrentMessage = static_cast<qint16>(i);
+        m_state.NewMessage = false;
+        LoadEditor(m_ctx, m_sound, this, m_showEditor ? m_showEditor : ShowEditor(execEditor));
+        return;
+    }
+}
+
+} // namespace kelvaro

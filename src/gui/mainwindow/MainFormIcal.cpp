@@ -1,0 +1,78 @@
+// The iCalendar commands of the File menu: every message out to a calendar file, and the events
+// of a calendar file in as messages.
+#include "gui/mainwindow/MainForm.h"
+#include "ical/CalendarExport.h"
+#include "ical/ImportMerge.h"
+#include "store/FileSafety.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace kelvaro {
+
+namespace {
+
+const QString CalendarFilter = QStringLiteral("iCalendar files (*.ics);;All files (*)");
+
+} // namespace
+
+void MainForm::setAskCalendarFile(std::function<QString(CalendarFileUse)> askCalendarFile)
+{
+    m_askCalendarFile = std::move(askCalendarFile);
+}
+
+QString MainForm::askCalendarFile(CalendarFileUse use)
+{
+    if (m_askCalendarFile)
+        return m_askCalendarFile(use);
+    if (use == CalendarFileUse::Import)
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Import iCalendar File"),
+                                            QFileInfo(m_state.MessageFile).absolutePath(),
+                                            CalendarFilter);
+    const QFileInfo messages(m_state.MessageFile);
+    const QString suggested = messages.dir().filePath((messages.completeBaseName().isEmpty()
+                                                           ? QStringLiteral("Kelvaro")
+                                                           : messages.completeBaseName()) +
+                                                      QStringLiteral(".ics"));
+    return QFileDialog::getSaveFileName(this, QStringLiteral("Export iCalendar File"), suggested,
+                                        CalendarFilter);
+}
+
+void MainForm::mImport_ics_Click()
+{
+    m_state.AutoClose = false;
+    const QString path = askCalendarFile(CalendarFileUse::Import);
+    if (path.isEmpty())
+        return;
+    if (importCalendarFile(m_ctx, path))
+        UpdateBoard();
+}
+
+void MainForm::mExport_ics_Click()
+{
+    m_state.AutoClose = false;
+    QString path = askCalendarFile(CalendarFileUse::Export);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".ics");
+    const CalendarExport calendar = exportCalendar(m_state, m_locale, m_clock.now());
+    QString error;
+    if (!writeFileAtomically(path, calendar.text, &error)) {
+        m_ui.messageBox(QStringLiteral("Error: the file \"%1\" could not be written (%2). "
+                                       "Nothing was exported.")
+                            .arg(path, error),
+                        UserInterface::Critical);
+        return;
+    }
+    QString notice =
+        QStringLiteral("%1 exported to \"%2\".")
+            .arg(calendar.events == 1 ? QStringLiteral("1 message")
+                                      : QStringLiteral("%1 messages").arg(calendar.events),
+                 QFileInfo(path).fileName());
+    if (calendar.undated > 0)
+        notice += QStringLiteral(" %1 without a readable date left out.").arg(calendar.undated);
+    m_ui.showNotice(notice);
+}
+
+} // namespace kelvaro

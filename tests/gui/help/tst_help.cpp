@@ -1,0 +1,342 @@
+#include "gui/help/About.h"
+#include "gui/help/HelpMain.h"
+#include "gui/help/HelpPage.h"
+#include "gui/widgets/ProgramIcon.h"
+#include "gui/widgets/Twips.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextDocument>
+
+using namespace kelvaro;
+
+Q_DECLARE_METATYPE(kelvaro::HelpTopic)
+
+namespace {
+
+// Where CenterForm puts window, moved by (right, down) twips.
+QPoint centredPlus(const QWidget* window, int right, int down)
+{
+    const QRect area = window->screen()->geometry();
+    const QSize size = window->frameGeometry().size();
+    const QPoint centred(area.x() + (area.width() - size.width()) / 2,
+                         area.y() + (area.height() - size.height()) / 2);
+    return centred + Twips(window->logicalDpiX()).point(right, down);
+}
+
+// Whether window lies at the place, give or take the frame the window manager adds once it is
+// shown: the place is worked out before that frame is known.
+bool placedAt(const QWidget* window, const QPoint& place)
+{
+    const QSize frame = window->frameGeometry().size() - window->size();
+    const QPoint off = window->pos() - place;
+    return qAbs(off.x()) <= frame.width() && qAbs(off.y()) <= frame.height();
+}
+
+QWidget* topicLabel(const HelpMain* help, const QString& name)
+{
+    return help->findChild<QLabel*>(name);
+}
+
+// The text of a label as the reader sees it, line by line.
+QString shownText(const QLabel* label)
+{
+    QTextDocument document;
+    document.setHtml(label->text());
+    QStringList lines = document.toPlainText().split(u'\n');
+    for (QString& line : lines)
+        line = line.trimmed();
+    return lines.join(u'\n');
+}
+
+void makeActive(QWidget* window)
+{
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+void pressKey(Qt::Key key)
+{
+    QVERIFY(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), key);
+}
+
+} // namespace
+
+class TestHelp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void topicOpensItsPage_data();
+    void topicOpensItsPage();
+    void nextTopicReplacesPageAndPlacesItAgain();
+    void pagePlacedRightOfTheCentre_data();
+    void pagePlacedRightOfTheCentre();
+    void escapeOnPageClosesOnlyThePage();
+    void escapeOnContentsClosesBoth();
+    void closingContentsClosesThePage();
+    void keyboardOpensEveryTopicInOrder();
+    void showHelpPlacesAndBringsForward();
+    void aboutBox();
+};
+
+void TestHelp::cleanup()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void TestHelp::topicOpensItsPage_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<HelpTopic>("topic");
+
+    const QString ui = QStringLiteral("The user interface: ");
+    QTest::addRow("What is") << "What_is"
+                             << "What is Kelvaro?" << HelpTopic::WhatIsKelvaro;
+    QTest::addRow("heading The user interface") << "Label3" << ui + "general" << HelpTopic::General;
+    QTest::addRow("General") << "General" << ui + "general" << HelpTopic::General;
+    QTest::addRow("New entry") << "New_Entry" << ui + "entering a new message"
+                               << HelpTopic::NewMessage;
+    QTest::addRow("List and edit")
+        << "Label8" << ui + "list and edit messages" << HelpTopic::ListAndEdit;
+    QTest::addRow("Simple Alarm") << "Label9" << ui + "using \"Simple Alarm\""
+                                  << HelpTopic::SimpleAlarm;
+    QTest::addRow("Notes") << "Label10" << ui + "using \"Notes\"" << HelpTopic::Notes;
+    QTest::addRow("heading Setting Options")
+        << "Label2" << ui + "setting \"Options\"" << HelpTopic::MessageDefaults;
+    QTest::addRow("Message defaults")
+        << "Label11" << ui + "setting \"Options\"" << HelpTopic::MessageDefaults;
+    QTest::addRow("Program options")
+        << "Label7" << ui + "setting \"Options\" continued" << HelpTopic::ProgramOptions;
+    QTest::addRow("Menu bar") << "Label12" << ui + "the menu bar" << HelpTopic::MenuBar;
+    QTest::addRow("Clock icon") << "ClockIconItem" << ui + "the clock icon" << HelpTopic::ClockIcon;
+    QTest::addRow("Contacting") << "Label6"
+                                << "Contacting the author" << HelpTopic::ContactingTheAuthor;
+}
+
+void TestHelp::topicOpensItsPage()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, heading);
+    QFETCH(HelpTopic, topic);
+    HelpMain* help = ShowHelp();
+    QVERIFY(!help->page());
+
+    QTest::mouseClick(topicLabel(help, label), Qt::LeftButton);
+
+    HelpPage* page = help->page();
+    QVERIFY(page);
+    QCOMPARE(page->windowTitle(), QStringLiteral("Kelvaro Help"));
+    auto* kop = page->findChild<QLabel*>(QStringLiteral("Kop"));
+    auto* text = page->findChild<QLabel*>(QStringLiteral("HelpText"));
+    QCOMPARE(kop->text(), heading);
+    QCOMPARE(shownText(text), helpPageText(topic).text);
+    // Right of the screen's centre, over the right part of the contents, as far as the screen
+    // allows.
+    const QRect screen = page->screen()->availableGeometry();
+    const Twips twips(page->logicalDpiX());
+    QCOMPARE(page->pos(),
+             HelpPagePlace(page->frameGeometry().size(), screen, twips.point(2000, 100)));
+    QVERIFY(page->x() > help->x());
+    QVERIFY(screen.contains(page->frameGeometry()));
+
+    // Read whole: the heading in one line, the text without scrolling.
+    QTRY_VERIFY(page->isVisible());
+    QVERIFY(kop->fontMetrics().horizontalAdvance(kop->text()) <= kop->contentsRect().width());
+    auto* area = page->findChild<QScrollArea*>();
+    QCoreApplication::processEvents();
+    QCOMPARE(area->verticalScrollBar()->maximum(), 0);
+    QVERIFY(text->height() <= area->viewport()->height());
+}
+
+void TestHelp::nextTopicReplacesPageAndPlacesItAgain()
+{
+    HelpMain* help = ShowHelp();
+    QTest::mouseClick(topicLabel(help, QStringLiteral("What_is")), Qt::LeftButton);
+    QPointer<HelpPage> page = help->page();
+    const QPoint place = page->pos();
+    page->move(place - QPoint(300, 200));
+
+    QTest::mouseClick(topicLabel(help, QStringLiteral("Label12")), Qt::LeftButton);
+
+    QCOMPARE(help->page(), page.data());
+    QCOMPARE(page->findChild<QLabel*>(QStringLiteral("Kop"))->text(),
+             QStringLiteral("The user interface: the menu bar"));
+    QVERIFY(placedAt(page, place));
+}
+
+void TestHelp::pagePlacedRightOfTheCentre_data()
+{
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QPoint>("place");
+
+    // A page frame of 450 × 420 pixels, 2000 × 100 twips being 133 × 7 pixels.
+    QTest::addRow("room on the screen") << QRect(0, 0, 1280, 1024) << QPoint(548, 309);
+    QTest::addRow("screen not at 0,0") << QRect(1280, 0, 1280, 1024) << QPoint(1828, 309);
+    QTest::addRow("right edge reached") << QRect(0, 0, 700, 1024) << QPoint(250, 309);
+    QTest::addRow("screen smaller than the page") << QRect(0, 0, 400, 300) << QPoint(0, 0);
+}
+
+void TestHelp::pagePlacedRightOfTheCentre()
+{
+    QFETCH(QRect, screen);
+    QFETCH(QPoint, place);
+    QCOMPARE(HelpPagePlace(QSize(450, 420), screen, QPoint(133, 7)), place);
+}
+
+void TestHelp::escapeOnPageClosesOnlyThePage()
+{
+    HelpMain* help = ShowHelp();
+    QTest::mouseClick(topicLabel(help, QStringLiteral("Label9")), Qt::LeftButton);
+    QPointer<HelpPage> page = help->page();
+    makeActive(page);
+
+    pressKey(Qt::Key_Escape);
+
+    QVERIFY(!page || !page->isVisible());
+    QVERIFY(!help->page());
+    QVERIFY(help->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!page);
+
+    // A page closed by Escape opens again on the next click.
+    QTest::mouseClick(topicLabel(help, QStringLiteral("Label10")), Qt::LeftButton);
+    QVERIFY(help->page());
+    QVERIFY(help->page()->isVisible());
+}
+
+void TestHelp::escapeOnContentsClosesBoth()
+{
+    QPointer<HelpMain> help = ShowHelp();
+    QTest::mouseClick(topicLabel(help, QStringLiteral("Label7")), Qt::LeftButton);
+    QPointer<HelpPage> page = help->page();
+    makeActive(help);
+
+    pressKey(Qt::Key_Escape);
+
+    QVERIFY(!help->isVisible());
+    QVERIFY(!page->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!help);
+    QVERIFY(!page);
+}
+
+void TestHelp::closingContentsClosesThePage()
+{
+    HelpMain* help = ShowHelp();
+    QTest::mouseClick(topicLabel(help, QStringLiteral("General")), Qt::LeftButton);
+    QPointer<HelpPage> page = help->page();
+
+    // The title bar's close button.
+    help->close();
+
+    QVERIFY(!page->isVisible());
+}
+
+void TestHelp::keyboardOpensEveryTopicInOrder()
+{
+    // The order of the contents, top to bottom, and the key that opens each.
+    const QList<std::pair<QString, Qt::Key>> topics = {
+        {QStringLiteral("What_is"), Qt::Key_Return},
+        {QStringLiteral("Label3"), Qt::Key_Space},
+        {QStringLiteral("General"), Qt::Key_Enter},
+        {QStringLiteral("New_Entry"), Qt::Key_Return},
+        {QStringLiteral("Label8"), Qt::Key_Space},
+        {QStringLiteral("Label9"), Qt::Key_Return},
+        {QStringLiteral("Label10"), Qt::Key_Return},
+        {QStringLiteral("Label2"), Qt::Key_Return},
+        {QStringLiteral("Label11"), Qt::Key_Space},
+        {QStringLiteral("Label7"), Qt::Key_Return},
+        {QStringLiteral("Label12"), Qt::Key_Return},
+        {QStringLiteral("ClockIconItem"), Qt::Key_Return},
+        {QStringLiteral("Label6"), Qt::Key_Space},
+    };
+    HelpMain* help = ShowHelp();
+    makeActive(help);
+
+    for (qsizetype i = 0; i < topics.size(); ++i) {
+        const auto& [name, key] = topics[i];
+        QCOMPARE(QApplication::focusWidget()->objectName(), name);
+        pressKey(key);
+        HelpPage* page = help->page();
+        QVERIFY2(page, qPrintable(name));
+        // Escape on the page returns to the contents, where the focus waits on the same topic.
+        makeActive(page);
+        pressKey(Qt::Key_Escape);
+        QVERIFY(!help->page());
+        makeActive(help);
+        QCOMPARE(QApplication::focusWidget()->objectName(), name);
+        pressKey(i % 2 ? Qt::Key_Tab : Qt::Key_Down);
+    }
+    // Past the last topic the focus comes round to the first; Up goes back to the last.
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("What_is"));
+    pressKey(Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Label6"));
+}
+
+void TestHelp::showHelpPlacesAndBringsForward()
+{
+    QPointer<HelpMain> help = ShowHelp();
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->windowTitle(), QStringLiteral("Kelvaro Help"));
+    QVERIFY(placedAt(help, centredPlus(help, -1500, -100)));
+
+    help->move(help->pos() + QPoint(40, 40));
+    help->showMinimized();
+    QCOMPARE(ShowHelp(), help.data());
+    QVERIFY(!help->isMinimized());
+    QVERIFY(placedAt(help, centredPlus(help, -1500, -100)));
+
+    help->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!help);
+    QVERIFY(ShowHelp());
+}
+
+void TestHelp::aboutBox()
+{
+    QPointer<About> about = ShowAbout();
+
+    QVERIFY(about->isVisible());
+    QCOMPARE(about->windowTitle(), QStringLiteral("About Kelvaro"));
+    QVERIFY(placedAt(about, centredPlus(about, 0, 0)));
+    QVERIFY(!about->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!about->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    auto* label = about->findChild<QLabel*>(QStringLiteral("Label1"));
+    QCOMPARE(label->text(), QStringLiteral("Kelvaro version 1.0 Beta"));
+    QVERIFY(label->font().bold());
+    QVERIFY(label->width() >= label->sizeHint().width());
+    QVERIFY(label->geometry().bottom() < about->height());
+
+    // The program's icon, from the resources, at the top left.
+    const QIcon icon = ProgramIcon();
+    for (int size : {16, 32, 48, 64, 128, 256})
+        QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
+                 qPrintable(QString::number(size)));
+    auto* image = about->findChild<QLabel*>(QStringLiteral("Image1"));
+    QCOMPARE(image->pixmap().toImage(), icon.pixmap(48, 48).toImage());
+    QVERIFY(image->x() < label->x());
+
+    about->move(about->pos() + QPoint(50, 50));
+    QCOMPARE(ShowAbout(), about.data());
+    QVERIFY(placedAt(about, centredPlus(about, 0, 0)));
+
+    // Without buttons, Escape is the keyboard's way to close it.
+    QTest::keyClick(about, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!about);
+}
+
+QTEST_MAIN(TestHelp)
+#include "tst_help.moc"
