@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/messages/Editor.h"
+#include "support/Controls.h"
 #include "support/FakeSound.h"
 #include "support/StoreFixture.h"
 
@@ -45,13 +46,7 @@ struct EditorFixture : StoreFixture {
         return *editor;
     }
 
-    template <typename T> T* child(const QString& name)
-    {
-        T* widget = editor->findChild<T*>(name);
-        if (!widget)
-            qFatal("no control %s", qPrintable(name));
-        return widget;
-    }
+    template <typename T> T* child(const QString& name) { return controlOf<T>(editor.get(), name); }
     QLineEdit* line(const QString& name) { return child<QLineEdit>(name); }
     QPushButton* button(const QString& name) { return child<QPushButton>(name); }
     QRadioButton* option(const QString& name) { return child<QRadioButton>(name); }

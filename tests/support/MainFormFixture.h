@@ -2,6 +2,7 @@
 
 #include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/TickTimer.h"
+#include "support/Controls.h"
 #include "support/FakeSound.h"
 #include "support/StoreFixture.h"
 
@@ -33,13 +34,7 @@ struct MainFormFixture : StoreFixture {
             add(today().addDays(2 + i), QStringLiteral("Entry %1").arg(i + 1));
     }
 
-    template <typename T> T* child(const QString& name)
-    {
-        T* widget = form.findChild<T*>(name);
-        if (!widget)
-            qFatal("no control %s", qPrintable(name));
-        return widget;
-    }
+    template <typename T> T* child(const QString& name) { return controlOf<T>(&form, name); }
     QString title(int slot) { return child<QLineEdit>(slotName(slot, "Title"))->text(); }
     QString body(int slot) { return child<QPlainTextEdit>(slotName(slot, "Body"))->toPlainText(); }
     QString caption(int slot) { return child<QGroupBox>(slotName(slot, "Date"))->title(); }

@@ -1,5 +1,6 @@
 #include "gui/alarms/Alarm.h"
 #include "store/MessageFile.h"
+#include "support/Controls.h"
 #include "support/FileBytes.h"
 #include "support/MainFormFixture.h"
 
@@ -74,10 +75,7 @@ struct AlarmFixture : MainFormFixture {
 
     template <typename T> static T* control(Alarm& alarm, const char* name)
     {
-        T* widget = alarm.findChild<T*>(QLatin1String(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
+        return controlOf<T>(&alarm, QLatin1String(name));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "gui/alarms/Simple_Alarm.h"
 #include "support/CaptionFits.h"
+#include "support/Controls.h"
 #include "support/FakeSound.h"
 #include "support/StoreFixture.h"
 
@@ -22,10 +23,7 @@ struct AlarmFixture : StoreFixture {
 
     template <typename T> T* child(const char* name)
     {
-        T* widget = window->findChild<T*>(QLatin1String(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
+        return controlOf<T>(window, QLatin1String(name));
     }
     QLineEdit* minutes() { return child<QLineEdit>("M_Entry"); }
     QLineEdit* seconds() { return child<QLineEdit>("S_Entry"); }

@@ -1,6 +1,7 @@
 #include "gui/messages/Notes.h"
 #include "gui/widgets/WindowRoutines.h"
 #include "store/NotesFile.h"
+#include "support/Controls.h"
 #include "support/FileBytes.h"
 #include "support/SmallDisk.h"
 #include "support/StoreFixture.h"
@@ -36,10 +37,7 @@ struct NotesFixture : StoreFixture {
     }
     template <typename T> T* child(const char* name)
     {
-        T* widget = window->findChild<T*>(QLatin1String(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
+        return controlOf<T>(window, QLatin1String(name));
     }
     QPlainTextEdit* text() { return child<QPlainTextEdit>("Text1"); }
     QByteArray fileBytes() const { return readBytes(state.NotesFile); }

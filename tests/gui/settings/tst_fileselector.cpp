@@ -3,6 +3,7 @@
 #include "store/PathRoutines.h"
 #include "store/Settings.h"
 #include "support/CaptionFits.h"
+#include "support/Controls.h"
 #include "support/FakeSound.h"
 #include "support/FileBytes.h"
 #include "support/StoreFixture.h"
@@ -80,10 +81,7 @@ struct PickerFixture : StoreFixture {
 
     template <typename T> T* child(const char* name)
     {
-        T* widget = picker.findChild<T*>(QLatin1String(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
+        return controlOf<T>(&picker, QLatin1String(name));
     }
     QLineEdit* box() { return child<QLineEdit>("Current_File"); }
     QListWidget* fileList() { return child<QListWidget>("File1"); }

@@ -5,6 +5,7 @@
 #include "gui/widgets/OpenWindows.h"
 #include "store/PathRoutines.h"
 #include "store/Settings.h"
+#include "support/Controls.h"
 #include "support/FileBytes.h"
 #include "support/MainFormFixture.h"
 
@@ -43,13 +44,7 @@ struct OptionsFixture : MainFormFixture {
         return options;
     }
 
-    template <typename T> T* in(const QString& name)
-    {
-        T* widget = dialog->findChild<T*>(name);
-        if (!widget)
-            qFatal("no control %s", qPrintable(name));
-        return widget;
-    }
+    template <typename T> T* in(const QString& name) { return controlOf<T>(dialog, name); }
     QLineEdit* box(const QString& name) { return in<QLineEdit>(name); }
     bool checked(const QString& name) { return in<QAbstractButton>(name)->isChecked(); }
     void check(const QString& name, bool on = true) { in<QAbstractButton>(name)->setChecked(on); }
