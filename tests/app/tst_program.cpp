@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A message file with one message, "Dentist", due today.
@@ -244,27 +246,29 @@ void TestProgram::answersTheCommandLineWithoutADisplay_data()
 
     const QString usage = QStringLiteral("Usage: ");
     const QString tryHelp = QStringLiteral("Try 'Kelvaro --help' for more information.");
-    QTest::addRow("--help") << QStringList{"--help"} << 0 << usage << "";
+    QTest::addRow("--help") << QStringList{u"--help"_s} << 0 << usage << "";
     QTest::addRow("-h, with the session's mark")
-        << QStringList{"Startup", "-h"} << 0 << usage << "";
-    QTest::addRow("help before a command") << QStringList{"--agenda", "--help"} << 0 << usage << "";
-    QTest::addRow("--version") << QStringList{"--version"} << 0 << "Kelvaro 1.0\n"
+        << QStringList{u"Startup"_s, u"-h"_s} << 0 << usage << "";
+    QTest::addRow("help before a command")
+        << QStringList{u"--agenda"_s, u"--help"_s} << 0 << usage << "";
+    QTest::addRow("--version") << QStringList{u"--version"_s} << 0 << "Kelvaro 1.0\n"
                                << "";
-    QTest::addRow("-v") << QStringList{"-v"} << 0 << "Kelvaro 1.0\n"
+    QTest::addRow("-v") << QStringList{u"-v"_s} << 0 << "Kelvaro 1.0\n"
                         << "";
-    QTest::addRow("unknown option") << QStringList{"--frobnicate"} << 2 << ""
+    QTest::addRow("unknown option") << QStringList{u"--frobnicate"_s} << 2 << ""
                                     << "Kelvaro: Unknown option 'frobnicate'.";
     QTest::addRow("unknown short option, after good ones")
-        << QStringList{"Startup", "-style", "Fusion", "-x"} << 2 << ""
+        << QStringList{u"Startup"_s, u"-style"_s, u"Fusion"_s, u"-x"_s} << 2 << ""
         << "Unknown option 'x'.";
-    QTest::addRow("Qt option without its value") << QStringList{"-style"} << 2 << ""
+    QTest::addRow("Qt option without its value") << QStringList{u"-style"_s} << 2 << ""
                                                  << "Missing value after '-style'.";
-    QTest::addRow("stray argument") << QStringList{"notes.txt"} << 2 << ""
+    QTest::addRow("stray argument") << QStringList{u"notes.txt"_s} << 2 << ""
                                     << "Unexpected argument 'notes.txt'.";
-    QTest::addRow("agenda of two files") << QStringList{"--agenda", "a.rmf", "b.rmf"} << 2 << ""
-                                         << "--agenda reads one file, not 2.";
+    QTest::addRow("agenda of two files")
+        << QStringList{u"--agenda"_s, u"a.rmf"_s, u"b.rmf"_s} << 2 << ""
+        << "--agenda reads one file, not 2.";
     QTest::addRow("unknown option after the agenda")
-        << QStringList{"--agenda", "--today"} << 2 << "" << tryHelp;
+        << QStringList{u"--agenda"_s, u"--today"_s} << 2 << "" << tryHelp;
 }
 
 void TestProgram::answersTheCommandLineWithoutADisplay()
@@ -296,10 +300,12 @@ void TestProgram::printsTheAgendaOfAFile_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("out");
 
-    QTest::addRow("option, then file") << QStringList{"--agenda", "<file>"} << 0 << "\tDentist\n";
-    QTest::addRow("file, then option") << QStringList{"<file>", "--agenda"} << 0 << "\tDentist\n";
+    QTest::addRow("option, then file")
+        << QStringList{u"--agenda"_s, u"<file>"_s} << 0 << "\tDentist\n";
+    QTest::addRow("file, then option")
+        << QStringList{u"<file>"_s, u"--agenda"_s} << 0 << "\tDentist\n";
     QTest::addRow("a file named like the session's mark")
-        << QStringList{"--agenda", "<folder>/startup.rmf"} << 1 << "";
+        << QStringList{u"--agenda"_s, u"<folder>/startup.rmf"_s} << 1 << "";
 }
 
 void TestProgram::printsTheAgendaOfAFile()

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <libical/ical.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace kelvaro;
 using kelvaro::test::StoreFixture;
 
@@ -44,21 +46,22 @@ void put(StoreFixture& f, const Record& r)
 QList<Record> everyKind()
 {
     return {
-        {QDate(2026, 4, 2), "Workgroup meeting", "ONCE",
-         "Room 4, \"Q1\" figures\r\nCafé naïve; bring the œuvre\r\n\r\nlast line", QString(),
-         qint16(14), "09:30", "/home/ana/sounds/Bbbbeep.wav"},
-        {QDate(2026, 3, 1), "Take vitamins", "DAYLY", "", QString(), QString("0")},
-        {QDate(2026, 3, 10), "Choir", "WEEKLY", "Bring the score", QString(), qint16(3), "19:00"},
-        {QDate(2026, 3, 20), "Rent", "MONTHLY"},
-        {QDate(2026, 3, 31), "Month end, 31st", "MONTHLY"},
-        {QDate(2026, 4, 30), "Month end, 30th", "MONTHLY"},
-        {QDate(2026, 3, 29), "Month end, 29th", "MONTHLY"},
-        {QDate(2028, 2, 29), "Leap day birthday", "YEARLY", "", QString("1964")},
-        {QDate(2026, 6, 1), "Anna", "YEARLY", "Turns another year", QString("1961"), qint16(31),
-         "08:00", "/home/ana/sounds/pong.wav"},
-        {QDate(2020, 1, 5), "New year's walk", "YEARLY"},
-        {QDate(2026, 3, 1), "Past appointment", "ONCE"},
-        {QDate(2026, 5, 5), "Back\\slash; semi, comma: colon", "ONCE", "Tab\there"},
+        {QDate(2026, 4, 2), u"Workgroup meeting"_s, u"ONCE"_s,
+         u"Room 4, \"Q1\" figures\r\nCafé naïve; bring the œuvre\r\n\r\nlast line"_s, QString(),
+         qint16(14), u"09:30"_s, u"/home/ana/sounds/Bbbbeep.wav"_s},
+        {QDate(2026, 3, 1), u"Take vitamins"_s, u"DAYLY"_s, u""_s, QString(), u"0"_s},
+        {QDate(2026, 3, 10), u"Choir"_s, u"WEEKLY"_s, u"Bring the score"_s, QString(), qint16(3),
+         u"19:00"_s},
+        {QDate(2026, 3, 20), u"Rent"_s, u"MONTHLY"_s},
+        {QDate(2026, 3, 31), u"Month end, 31st"_s, u"MONTHLY"_s},
+        {QDate(2026, 4, 30), u"Month end, 30th"_s, u"MONTHLY"_s},
+        {QDate(2026, 3, 29), u"Month end, 29th"_s, u"MONTHLY"_s},
+        {QDate(2028, 2, 29), u"Leap day birthday"_s, u"YEARLY"_s, u""_s, u"1964"_s},
+        {QDate(2026, 6, 1), u"Anna"_s, u"YEARLY"_s, u"Turns another year"_s, u"1961"_s, qint16(31),
+         u"08:00"_s, u"/home/ana/sounds/pong.wav"_s},
+        {QDate(2020, 1, 5), u"New year's walk"_s, u"YEARLY"_s},
+        {QDate(2026, 3, 1), u"Past appointment"_s, u"ONCE"_s},
+        {QDate(2026, 5, 5), u"Back\\slash; semi, comma: colon"_s, u"ONCE"_s, u"Tab\there"_s},
     };
 }
 
@@ -255,7 +258,7 @@ void TestCalendarExport::uidsSurviveTheRollAndTellMessagesApart()
     StoreFixture f;
     for (const Record& r : everyKind())
         put(f, r);
-    put(f, {QDate(2026, 3, 31), "Month end, 31st", "MONTHLY"}); // the same message twice
+    put(f, {QDate(2026, 3, 31), u"Month end, 31st"_s, u"MONTHLY"_s}); // the same message twice
     const QStringList before = uids(exportCalendar(f.state, f.locale, f.clock.now()).text);
     QCOMPARE(QSet<QString>(before.begin(), before.end()).size(), before.size());
 

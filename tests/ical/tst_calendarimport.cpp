@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace kelvaro;
 using kelvaro::test::StoreFixture;
 
@@ -253,9 +255,9 @@ void TestCalendarImport::importStopsAtTheTablesBound()
     QCOMPARE(s.imported, 2);
     QCOMPARE(s.overLimit, 4);
     QCOMPARE(int(f.state.MessageCount), MaxMessages);
-    QVERIFY(importSummaryText(s, "recurrences.ics")
-                .endsWith("Kelvaro holds at most 1000 messages: the import stopped there, and 4 "
-                          "events were not imported."));
+    QVERIFY(importSummaryText(s, u"recurrences.ics"_s)
+                .endsWith(u"Kelvaro holds at most 1000 messages: the import stopped there, and 4 "
+                          u"events were not imported."_s));
 
     // Saved once, whole: the file reads back with every record.
     StoreFixture reread;
@@ -283,8 +285,8 @@ void TestCalendarImport::summarySaysWhatWasSkippedAndWhy()
     f.ui.boxes.clear();
     QVERIFY(importCalendarFile(f.ctx, fixture(QStringLiteral("todo.ics"))));
     QCOMPARE(f.ui.boxTexts(),
-             QStringList{"1 message imported from \"todo.ics\".\n\nSkipped:\n1 to-do\n1 journal "
-                         "entry\n1 event without a date"});
+             QStringList{u"1 message imported from \"todo.ics\".\n\nSkipped:\n1 to-do\n1 journal "
+                         u"entry\n1 event without a date"_s});
 }
 
 void TestCalendarImport::unusableFilesChangeNothing_data()

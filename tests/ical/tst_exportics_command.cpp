@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace kelvaro;
 
 namespace {
@@ -92,7 +94,7 @@ void TestExportIcsCommand::reportsAMissingOrDamagedFile()
     QVERIFY(run.out.contains("SUMMARY:Kept"));
     QVERIFY2(run.err.contains(QStringLiteral("damaged")), qPrintable(run.err));
     QCOMPARE(test::readBytes(damaged), before);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"damaged.rmf"});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"damaged.rmf"_s});
 }
 
 QTEST_GUILESS_MAIN(TestExportIcsCommand)

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QByteArray record(QDate date, const QByteArray& title, const QByteArray& repeat,
@@ -148,13 +150,14 @@ void TestAgenda::readsTheFileTheSettingsName_data()
     QTest::addColumn<QStringList>("files"); // message files that exist, "%p" = the program folder
     QTest::addColumn<QString>("shown");     // title printed, "" = the command fails
 
-    QTest::addRow("a file elsewhere") << "%o/Diary.rmf" << QStringList{"%o/Diary.rmf"} << "Diary";
+    QTest::addRow("a file elsewhere")
+        << "%o/Diary.rmf" << QStringList{u"%o/Diary.rmf"_s} << "Diary";
     QTest::addRow("no settings, the default file")
-        << "" << QStringList{"%p/Kelvaro.rmf"} << "Kelvaro";
+        << "" << QStringList{u"%p/Kelvaro.rmf"_s} << "Kelvaro";
     QTest::addRow("moved into the program folder")
-        << "%o/gone/Diary.rmf" << QStringList{"%p/Diary.rmf"} << "Diary";
+        << "%o/gone/Diary.rmf" << QStringList{u"%p/Diary.rmf"_s} << "Diary";
     QTest::addRow("named file missing everywhere")
-        << "%o/gone/Diary.rmf" << QStringList{"%p/Kelvaro.rmf"} << "";
+        << "%o/gone/Diary.rmf" << QStringList{u"%p/Kelvaro.rmf"_s} << "";
     QTest::addRow("nothing at all") << "" << QStringList{} << "";
 }
 

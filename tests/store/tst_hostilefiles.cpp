@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace kelvaro;
 using namespace kelvaro::test;
 
@@ -123,7 +125,7 @@ void TestHostileFiles::messageFileLineEnds()
             return QString::fromLatin1(ends[(line - 1) % ends.size()]);
         };
         QCOMPARE(f.state.Messages(2, Field::Body).string(),
-                 "Cake" + end(13) + "Candles" + end(14) + "Card");
+                 u"Cake"_s + end(13) + u"Candles"_s + end(14) + u"Card"_s);
         QCOMPARE(f.state.Messages(2, Field::BirthYear).integer(), qint16(1961));
         QCOMPARE(f.state.Messages(2, Field::AdvanceDays).string(), QStringLiteral("7"));
     }

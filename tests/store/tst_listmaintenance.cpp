@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace kelvaro;
 using namespace kelvaro::test;
 
@@ -82,16 +84,16 @@ void TestListMaintenance::removesOutdatedMessages_data()
     QTest::addColumn<int>("questions");
 
     QTest::addRow("three past, no confirmation")
-        << QList<int>{-3, -2, -1} << false << QList<bool>{} << QStringList{"2"} << 0;
+        << QList<int>{-3, -2, -1} << false << QList<bool>{} << QStringList{u"2"_s} << 0;
     QTest::addRow("three past, all answered No")
-        << QList<int>{-3, -2, -1} << true << QList<bool>{false, false} << QStringList{"0", "1", "2"}
-        << 2;
+        << QList<int>{-3, -2, -1} << true << QList<bool>{false, false}
+        << QStringList{u"0"_s, u"1"_s, u"2"_s} << 2;
     QTest::addRow("Yes then No") << QList<int>{-3, -2, -1} << true << QList<bool>{true, false}
-                                 << QStringList{"1", "2"} << 2;
-    QTest::addRow("today is not outdated")
-        << QList<int>{0, 0, 5} << false << QList<bool>{} << QStringList{"0", "1", "2"} << 0;
+                                 << QStringList{u"1"_s, u"2"_s} << 2;
+    QTest::addRow("today is not outdated") << QList<int>{0, 0, 5} << false << QList<bool>{}
+                                           << QStringList{u"0"_s, u"1"_s, u"2"_s} << 0;
     QTest::addRow("past between future ones")
-        << QList<int>{-4, 3, -1, 5} << false << QList<bool>{} << QStringList{"1", "3"} << 0;
+        << QList<int>{-4, 3, -1, 5} << false << QList<bool>{} << QStringList{u"1"_s, u"3"_s} << 0;
 }
 
 void TestListMaintenance::removesOutdatedMessages()

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 using namespace kelvaro;
 using namespace kelvaro::test;
 
@@ -254,8 +256,9 @@ void TestOutsideChanges::alarmChangesFollowTheRecord_data()
     QTest::addColumn<bool>("firstOnly");
     QTest::addColumn<QStringList>("expected"); // alarm times of records 1 to 3 afterwards
     // Records 1 and 2 share date and title; record 3 has the title on another date.
-    QTest::newRow("snooze moves the first only") << true << QStringList{"12:36", "12:30", "12:30"};
-    QTest::newRow("dismissal clears every match") << false << QStringList{"", "", "12:30"};
+    QTest::newRow("snooze moves the first only")
+        << true << QStringList{u"12:36"_s, u"12:30"_s, u"12:30"_s};
+    QTest::newRow("dismissal clears every match") << false << QStringList{u""_s, u""_s, u"12:30"_s};
 }
 
 void TestOutsideChanges::alarmChangesFollowTheRecord()
@@ -293,7 +296,8 @@ void TestOutsideChanges::editedRepeatingRecordIsFoundAfterItRolled()
     changeOutside(p.state.MessageFile, QStringLiteral("append"), {}, false);
 
     QVERIFY(p.editMessage(QStringLiteral("Weekly"), QStringLiteral("Weekly team")));
-    QCOMPARE(titlesIn(p.state.MessageFile), (QStringList{"Other", "Outside", "Weekly team"}));
+    QCOMPARE(titlesIn(p.state.MessageFile),
+             (QStringList{u"Other"_s, u"Outside"_s, u"Weekly team"_s}));
     QVERIFY(p.ui.boxes.isEmpty());
 }
 
@@ -358,7 +362,8 @@ void TestOutsideChanges::damagedOutsideVersionIsKeptAside()
     QCOMPARE(p.ui.boxes.size(), 1);
     QVERIFY(p.ui.boxes[0].text.contains(QStringLiteral("was kept as")));
     QCOMPARE(readBytes(p.state.MessageFile + QStringLiteral(".bak")), damaged);
-    QCOMPARE(titlesIn(p.state.MessageFile), (QStringList{"A", "B", "C", "D", "Mine"}));
+    QCOMPARE(titlesIn(p.state.MessageFile),
+             (QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"Mine"_s}));
 }
 
 void TestOutsideChanges::deletedFileIsWrittenAnewAndToldOnce()
@@ -370,7 +375,8 @@ void TestOutsideChanges::deletedFileIsWrittenAnewAndToldOnce()
     QCOMPARE(p.state.MessageCount, qint16(4));
 
     QVERIFY(p.addMessage(QStringLiteral("Mine")));
-    QCOMPARE(titlesIn(p.state.MessageFile), (QStringList{"A", "B", "C", "D", "Mine"}));
+    QCOMPARE(titlesIn(p.state.MessageFile),
+             (QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"Mine"_s}));
     QCOMPARE(p.ui.notices.size(), 1);
     QVERIFY(p.ui.notices[0].contains(QStringLiteral("written anew")));
     QVERIFY(p.addMessage(QStringLiteral("Mine too")));
@@ -388,7 +394,7 @@ void TestOutsideChanges::undescribedSaveKeepsTheOutsideVersionAside()
     QVERIFY(SaveMessages(p.ctx));
 
     QCOMPARE(readBytes(p.state.MessageFile + QStringLiteral(".bak")), outside);
-    QCOMPARE(titlesIn(p.state.MessageFile), (QStringList{"A", "B", "C", "D"}));
+    QCOMPARE(titlesIn(p.state.MessageFile), (QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s}));
     QCOMPARE(p.ui.boxes.size(), 1);
     QVERIFY(p.ui.boxes[0].text.contains(p.state.MessageFile + QStringLiteral(".bak")));
 }
@@ -403,7 +409,7 @@ void TestOutsideChanges::outdatedRemovalIsRedone()
 
     p.state.ConfirmRemoval = false;
     RemoveOutdated(p.ctx);
-    QCOMPARE(titlesIn(p.state.MessageFile), (QStringList{"Future", "Outside"}));
+    QCOMPARE(titlesIn(p.state.MessageFile), (QStringList{u"Future"_s, u"Outside"_s}));
     QVERIFY(backups(p).isEmpty());
 }
 
@@ -416,7 +422,7 @@ void TestOutsideChanges::twoCopiesAddingInTurnLoseNothing()
     Program second(first.state.MessageFile);
     second.load();
 
-    QStringList expected{"A", "B", "C", "D"};
+    QStringList expected{u"A"_s, u"B"_s, u"C"_s, u"D"_s};
     for (int round = 1; round <= 10; ++round) {
         const QString a = QStringLiteral("First %1").arg(round, 2, 10, QChar(u'0'));
         const QString b = QStringLiteral("Second %1").arg(round, 2, 10, QChar(u'0'));

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace kelvaro;
 using namespace kelvaro::test;
 
@@ -255,8 +257,8 @@ void TestSettings::freshStartWithoutTheDefaultSounds()
 
     QVERIFY(ReadOptions(f.ctx));
 
-    QCOMPARE(f.ui.boxTexts(), (QStringList{"Sound file \"pong.wav\"" + NotFound,
-                                           "Alarm-sound file \"Bbbbeep.wav\"" + NotFound}));
+    QCOMPARE(f.ui.boxTexts(), (QStringList{u"Sound file \"pong.wav\""_s + NotFound,
+                                           u"Alarm-sound file \"Bbbbeep.wav\""_s + NotFound}));
     QCOMPARE(f.state.SoundFile, QString());
     QCOMPARE(f.state.AlarmSoundFile, QString());
     const QStringList lines = linesOf(QString::fromUtf8(f.fileBytes()));
@@ -453,15 +455,15 @@ void TestSettings::repairsMissingSoundFiles_data()
         << "<app>chime.wav" << appBeep << QStringList();
     QTest::addRow("sound found nowhere")
         << "/no/such/folder/chime.wav" << appBeep << QStringList{pong, beep} << "" << appBeep
-        << QStringList{"Sound file \"chime.wav\"" + NotFound};
+        << QStringList{u"Sound file \"chime.wav\""_s + NotFound};
     QTest::addRow("alarm sound found nowhere")
         << appPong << "/gone/ring.wav" << QStringList{pong, beep} << appPong << ""
-        << QStringList{"Alarm-sound file \"ring.wav\"" + NotFound};
+        << QStringList{u"Alarm-sound file \"ring.wav\""_s + NotFound};
     QTest::addRow("both gone, defaults missing too")
         << appPong << appBeep << QStringList() << ""
         << ""
-        << QStringList{"Sound file \"pong.wav\"" + NotFound,
-                       "Alarm-sound file \"Bbbbeep.wav\"" + NotFound};
+        << QStringList{u"Sound file \"pong.wav\""_s + NotFound,
+                       u"Alarm-sound file \"Bbbbeep.wav\""_s + NotFound};
     QTest::addRow("no today sound: nothing to check")
         << "" << appBeep << QStringList{beep} << "" << appBeep << QStringList();
     QTest::addRow("both where they should be")

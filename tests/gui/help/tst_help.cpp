@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTextDocument>
 
+using namespace Qt::StringLiterals;
+
 using namespace kelvaro;
 
 Q_DECLARE_METATYPE(kelvaro::HelpTopic)
@@ -104,23 +106,25 @@ void TestHelp::topicOpensItsPage_data()
     const QString ui = QStringLiteral("The user interface: ");
     QTest::addRow("What is") << "What_is"
                              << "What is Kelvaro?" << HelpTopic::WhatIsKelvaro;
-    QTest::addRow("heading The user interface") << "Label3" << ui + "general" << HelpTopic::General;
-    QTest::addRow("General") << "General" << ui + "general" << HelpTopic::General;
-    QTest::addRow("New entry") << "New_Entry" << ui + "entering a new message"
+    QTest::addRow("heading The user interface")
+        << "Label3" << ui + u"general"_s << HelpTopic::General;
+    QTest::addRow("General") << "General" << ui + u"general"_s << HelpTopic::General;
+    QTest::addRow("New entry") << "New_Entry" << ui + u"entering a new message"_s
                                << HelpTopic::NewMessage;
     QTest::addRow("List and edit")
-        << "Label8" << ui + "list and edit messages" << HelpTopic::ListAndEdit;
-    QTest::addRow("Simple Alarm") << "Label9" << ui + "using \"Simple Alarm\""
+        << "Label8" << ui + u"list and edit messages"_s << HelpTopic::ListAndEdit;
+    QTest::addRow("Simple Alarm") << "Label9" << ui + u"using \"Simple Alarm\""_s
                                   << HelpTopic::SimpleAlarm;
-    QTest::addRow("Notes") << "Label10" << ui + "using \"Notes\"" << HelpTopic::Notes;
+    QTest::addRow("Notes") << "Label10" << ui + u"using \"Notes\""_s << HelpTopic::Notes;
     QTest::addRow("heading Setting Options")
-        << "Label2" << ui + "setting \"Options\"" << HelpTopic::MessageDefaults;
+        << "Label2" << ui + u"setting \"Options\""_s << HelpTopic::MessageDefaults;
     QTest::addRow("Message defaults")
-        << "Label11" << ui + "setting \"Options\"" << HelpTopic::MessageDefaults;
+        << "Label11" << ui + u"setting \"Options\""_s << HelpTopic::MessageDefaults;
     QTest::addRow("Program options")
-        << "Label7" << ui + "setting \"Options\" continued" << HelpTopic::ProgramOptions;
-    QTest::addRow("Menu bar") << "Label12" << ui + "the menu bar" << HelpTopic::MenuBar;
-    QTest::addRow("Clock icon") << "ClockIconItem" << ui + "the clock icon" << HelpTopic::ClockIcon;
+        << "Label7" << ui + u"setting \"Options\" continued"_s << HelpTopic::ProgramOptions;
+    QTest::addRow("Menu bar") << "Label12" << ui + u"the menu bar"_s << HelpTopic::MenuBar;
+    QTest::addRow("Clock icon") << "ClockIconItem" << ui + u"the clock icon"_s
+                                << HelpTopic::ClockIcon;
     QTest::addRow("Contacting") << "Label6"
                                 << "Contacting the author" << HelpTopic::ContactingTheAuthor;
 }
