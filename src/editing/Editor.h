@@ -79,12 +79,16 @@ private:
     void stepDate(int days, int months, int years);
     void showEditDate();
     int daysUntilEditDate() const;
-    // The record the edits go to; *appended tells whether it was added for them.
-    int rowToSave(bool* appended);
+    // The year of birth the record gets; a year that cannot be used is named to the user here.
+    QString birthYearToSave();
+    // The record the edits go to; *appended tells whether it was added for them, *gone that it
+    // was added because the record being edited had left the table. Asks nothing, unless there is
+    // no room for a new record (then 0).
+    int rowToSave(bool* appended, bool* gone);
     // Tells that the record being edited is gone from the table, so Delete has nothing to remove.
     void sayRecordGone();
     int appendRow();
-    void writeRecord(int row);
+    void writeRecord(int row, const QString& birthYear);
 
     SharedState& m_state;
     StoreContext& m_ctx;
