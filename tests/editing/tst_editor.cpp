@@ -300,6 +300,10 @@ void TestEditor::dateJumpUnderABoxLeavesTheOthersAlone_data()
     QTest::newRow("year refused at OK")
         << "1961"
         << "19a1" << NonNumericAtOk << "" << QStringList{NonNumeric, NonNumericAtOk};
+    // A year from the file that is no number is named while the editor opens.
+    QTest::newRow("year refused on opening")
+        << "19a1"
+        << "1961" << NonNumeric << "1961" << QStringList{NonNumeric};
 }
 
 void TestEditor::dateJumpUnderABoxLeavesTheOthersAlone()
@@ -341,12 +345,12 @@ void TestEditor::dateJumpUnderABoxLeavesTheOthersAlone()
 
     QVERIFY(jumped);
     QVERIFY(f.closed());
-    QCOMPARE(f.ui.boxTexts(), boxes);
     const QByteArray after = readBytes(f.state.MessageFile);
     for (const QString& other : {QStringLiteral("Dentist"), QStringLiteral("Holiday")}) {
         QVERIFY(!recordBytes(before, other).isEmpty());
         QCOMPARE(recordBytes(after, other), recordBytes(before, other));
     }
+    QCOMPARE(f.ui.boxTexts(), boxes);
     // The edit went whole into the birthday, now a year on.
     QCOMPARE(f.state.MessageCount, qint16(3));
     QCOMPARE(f.titleOf(3), QStringLiteral("Birthday Ann"));
