@@ -56,6 +56,15 @@ QLineEdit* numberBox(QWidget* parent, const QString& name)
     return box;
 }
 
+// Shows text whole in a number box, also where it is longer than what can be typed (a delay of
+// "0.5", a number from a settings file edited by hand): cut short, it would be another value, and
+// OK would store it.
+void showNumber(QLineEdit* box, const QString& text)
+{
+    box->setMaxLength(std::max<int>(NumberLength, text.size()));
+    box->setText(text);
+}
+
 QLineEdit* pathBox(QWidget* parent, const QString& name)
 {
     auto* box = new QLineEdit(parent);
@@ -269,13 +278,10 @@ void Options::Form_Load()
     Speaker_Option->setChecked(s.UseSpeaker);
     Clock_on_top_Option->setChecked(s.ClockOnTop);
     No_Repeat_Launch_Option->setChecked(s.NoRepeatLaunch);
-    Advance_Days->setText(QString::number(s.DefaultAdvanceDays));
-    // In seconds with their fraction, so that OK stores the same delay again; the box takes what
-    // it shows even where that is longer than what can be typed ("0.5").
-    const QString delay =
-        m_ctx.locale.locale().toString(s.ScrollDelay / 1000.0, 'g', QLocale::FloatingPointShortest);
-    Scroll_Delay_txt->setMaxLength(std::max<int>(NumberLength, delay.size()));
-    Scroll_Delay_txt->setText(delay);
+    showNumber(Advance_Days, QString::number(s.DefaultAdvanceDays));
+    // In seconds with their fraction, so that OK stores the same delay again.
+    showNumber(Scroll_Delay_txt, m_ctx.locale.locale().toString(s.ScrollDelay / 1000.0, 'g',
+                                                                QLocale::FloatingPointShortest));
     // A keyword the dialog does not know selects nothing, and OK then keeps it.
     const std::pair<const char*, QRadioButton*> repeats[] = {
         {"ONCE", Once_Option},    {"DAYLY", Every_Day},   {"WEEKLY", Every_Week},

@@ -70,6 +70,8 @@ private:
     void buildButtons(const Twips& twips);
     void setTabOrders();
     void applyTextBackColor();
+    // Shows days of advance warning whole, however many characters they take.
+    void showAdvanceDays(const QString& days);
     void selectRepeat(const QString& keyword);
     void selectOption(QRadioButton* option);
     void repeatSelected(QRadioButton* option);
@@ -89,6 +91,9 @@ private:
     void sayRecordGone();
     int appendRow();
     void writeRecord(int row, const QString& birthYear);
+
+    // The characters of advance warning that can be typed.
+    static constexpr int AdvanceDaysTyped = 2;
 
     SharedState& m_state;
     StoreContext& m_ctx;

@@ -49,7 +49,7 @@ void Editor::loadRecord()
         Is_Birthday->setChecked(true);
         Year_Of_Birth->setText(birthYear);
     }
-    Advance_Days->setText(field(Field::AdvanceDays).toText(locale));
+    showAdvanceDays(field(Field::AdvanceDays).toText(locale));
 
     const Value& alarmTime = field(Field::AlarmTime);
     if (!alarmTime.isBlank() && !alarmTime.isNull()) {

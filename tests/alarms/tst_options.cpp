@@ -100,6 +100,8 @@ private slots:
     void acceptedNumbers();
     void refusedNumbersKeepTheDialog_data();
     void refusedNumbersKeepTheDialog();
+    void numbersWiderThanTheBox_data();
+    void numbersWiderThanTheBox();
     void cancelWritesNothing_data();
     void cancelWritesNothing();
     void pageTimerTakesANewDelay_data();
@@ -429,6 +431,53 @@ void TestOptions::refusedNumbersKeepTheDialog()
     QCOMPARE(f.ui.boxes.size(), 1);
     QCOMPARE(f.stored().DefaultRepeat, QStringLiteral("YEARLY"));
     QVERIFY(f.stored().ClockOnTop);
+}
+
+void TestOptions::numbersWiderThanTheBox_data()
+{
+    QTest::addColumn<int>("days");    // as stored
+    QTest::addColumn<int>("delayMs"); // as stored
+    QTest::addColumn<QString>("shownDays");
+    QTest::addColumn<QString>("shownDelay");
+    QTest::addColumn<QString>("typedDelay"); // typed over the shown delay; empty: nothing typed
+    QTest::addColumn<QString>("message");
+
+    // A settings file edited by hand: shown whole and named, never cut to "10" and stored.
+    QTest::newRow("days of three digits")
+        << 100 << 20000 << "100"
+        << "20"
+        << ""
+        << "Days advance warning must be a valid number between 0 and 31";
+}
+
+void TestOptions::numbersWiderThanTheBox()
+{
+    QFETCH(int, days);
+    QFETCH(int, delayMs);
+    QFETCH(QString, shownDays);
+    QFETCH(QString, shownDelay);
+    QFETCH(QString, typedDelay);
+    QFETCH(QString, message);
+    OptionsFixture f;
+    f.state.DefaultAdvanceDays = static_cast<quint8>(days);
+    f.state.ScrollDelay = delayMs;
+    f.writeSettings();
+    f.open();
+    QCOMPARE(f.box(QStringLiteral("Advance_Days"))->text(), shownDays);
+    QLineEdit* delay = f.box(QStringLiteral("Scroll_Delay_txt"));
+    QCOMPARE(delay->text(), shownDelay);
+    if (!typedDelay.isEmpty()) {
+        delay->setFocus();
+        delay->selectAll();
+        QTest::keyClicks(delay, typedDelay);
+        QCOMPARE(delay->text(), typedDelay);
+    }
+
+    f.ok();
+
+    QCOMPARE(f.ui.boxTexts(), QStringList{message});
+    QCOMPARE(readBytes(f.state.OptionsFile), f.onDisk);
+    QVERIFY(f.dialog && f.dialog->isVisible());
 }
 
 void TestOptions::cancelWritesNothing_data()

@@ -68,6 +68,8 @@ private slots:
     void stepButtons_data();
     void stepButtons();
     void repetitionOptions();
+    void longAdvanceDaysAreKept_data();
+    void longAdvanceDaysAreKept();
     void defaultRepeatOnOpening_data();
     void defaultRepeatOnOpening();
     void yearOfBirth_data();
@@ -561,6 +563,49 @@ void TestEditor::repetitionOptions()
     f.option(QStringLiteral("Once_Option"))->click();
     QVERIFY(!frame->isEnabled() && !birthday->isChecked() && !year->isEnabled());
     QCOMPARE(year->text(), QStringLiteral("1900"));
+}
+
+void TestEditor::longAdvanceDaysAreKept_data()
+{
+    QTest::addColumn<QString>("inFile"); // field 7 of the record opened; empty: a new message
+    QTest::addColumn<int>("defaultDays");
+    QTest::addColumn<QString>("shown");
+
+    // A file edited by hand or imported, a settings file edited by hand.
+    QTest::newRow("three digits in the message file") << "100" << 14 << "100";
+    QTest::newRow("three digits in the settings") << "" << 200 << "200";
+}
+
+void TestEditor::longAdvanceDaysAreKept()
+{
+    QFETCH(QString, inFile);
+    QFETCH(int, defaultDays);
+    QFETCH(QString, shown);
+    EditorFixture f;
+    f.state.DefaultAdvanceDays = static_cast<quint8>(defaultDays);
+    if (inFile.isEmpty()) {
+        f.openNew();
+        f.setTitle(QStringLiteral("New"));
+    } else {
+        f.add(f.today().addDays(40), QStringLiteral("Imported"), QStringLiteral("ONCE"), inFile);
+        f.openRecord(1);
+    }
+    QLineEdit* days = f.line(QStringLiteral("Advance_Days"));
+    QCOMPARE(days->text(), shown);
+
+    // Saved as shown: the user did not touch it.
+    f.click(QStringLiteral("OK"));
+    QCOMPARE(f.field(1, Field::AdvanceDays), shown);
+    QVERIFY(f.ui.boxes.isEmpty());
+
+    // What is typed keeps to two characters.
+    f.state.DefaultAdvanceDays = 14;
+    f.openNew();
+    days = f.line(QStringLiteral("Advance_Days"));
+    days->setFocus();
+    days->selectAll();
+    QTest::keyClicks(days, QStringLiteral("123"));
+    QCOMPARE(days->text(), QStringLiteral("12"));
 }
 
 void TestEditor::defaultRepeatOnOpening_data()
