@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace kelvaro {
@@ -46,6 +47,8 @@ Control* control(QWidget* parent, const QString& name, const QString& caption = 
 
 // What can be typed into the two number boxes.
 constexpr int NumberLength = 2;
+// The longest page delay, as DelayMessage tells it.
+constexpr double MaxDelaySeconds = 99;
 
 QLineEdit* numberBox(QWidget* parent, const QString& name)
 {
@@ -76,7 +79,7 @@ QLineEdit* pathBox(QWidget* parent, const QString& name)
 }
 
 // A number as typed: decimal, in the user's notation or with a point, signs and fractions
-// allowed. Nothing when the text is no number.
+// allowed. Nothing when the text is no number, "nan" and "inf" among them.
 std::optional<double> typedNumber(const QString& text, const QLocale& locale)
 {
     const QString t = text.trimmed();
@@ -86,7 +89,7 @@ std::optional<double> typedNumber(const QString& text, const QLocale& locale)
     double value = locale.toDouble(t, &ok);
     if (!ok)
         value = QLocale::c().toDouble(t, &ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
 } // namespace
@@ -387,8 +390,11 @@ void Options::Command1_Click()
         return refuse(Scroll_Delay_txt, DelayMessage);
     if (!days || *days <= -1 || *days >= 32)
         return refuse(Advance_Days, DaysMessage);
-    // No page turns a negative time apart.
-    if (*seconds < 0)
+    // At most what the message promises, whatever the box's width: one widened to show a stored
+    // fraction ("0.5") takes three digits. And some time between pages: none (or less than a
+    // millisecond once rounded) would stop them after the first, and no page turns a negative
+    // time apart.
+    if (*seconds > MaxDelaySeconds || qRound(*seconds * 1000.0) < 1)
         return refuse(Scroll_Delay_txt, DelayMessage);
 
     const qint32 delayBefore = m_state.ScrollDelay;

@@ -332,7 +332,7 @@ void TestOptions::acceptedNumbers_data()
     QTest::addColumn<int>("delayStored");
 
     QTest::newRow("lowest") << "0"
-                            << "0" << 0 << 0;
+                            << ".1" << 0 << 100;
     QTest::newRow("highest") << "31"
                              << "99" << 31 << 99000;
     QTest::newRow("fractions rounded") << ".6"
@@ -391,6 +391,9 @@ void TestOptions::refusedNumbersKeepTheDialog_data()
                                                           << "b" << delayMessage << delayBox;
     QTest::newRow("negative delay") << "14"
                                     << "-5" << delayMessage << delayBox;
+    // No time between pages would stop them after the first.
+    QTest::newRow("no delay") << "14"
+                              << "0" << delayMessage << delayBox;
 }
 
 void TestOptions::refusedNumbersKeepTheDialog()
@@ -439,15 +442,31 @@ void TestOptions::numbersWiderThanTheBox_data()
     QTest::addColumn<int>("delayMs"); // as stored
     QTest::addColumn<QString>("shownDays");
     QTest::addColumn<QString>("shownDelay");
-    QTest::addColumn<QString>("typedDelay"); // typed over the shown delay; empty: nothing typed
+    QTest::addColumn<QString>("typeInto"); // the box typed over; empty: nothing typed
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
 
+    const QString daysMessage =
+        QStringLiteral("Days advance warning must be a valid number between 0 and 31");
+    const QString delayMessage =
+        QStringLiteral("Scroll delay must be a valid number, no greater than 99 seconds");
+    const QString daysBox = QStringLiteral("Advance_Days");
+    const QString delayBox = QStringLiteral("Scroll_Delay_txt");
     // A settings file edited by hand: shown whole and named, never cut to "10" and stored.
-    QTest::newRow("days of three digits")
-        << 100 << 20000 << "100"
-        << "20"
-        << ""
-        << "Days advance warning must be a valid number between 0 and 31";
+    QTest::newRow("days of three digits") << 100 << 20000 << "100"
+                                          << "20" << QString() << QString() << daysMessage;
+    // A box widened to show what is stored takes that many characters: a word that reads as a
+    // number is none.
+    QTest::newRow("nan typed over 100 days") << 100 << 20000 << "100"
+                                             << "20" << daysBox << "nan" << daysMessage;
+    // The box widened for a stored half second ("0,5": Dutch dates and numbers) takes three
+    // characters.
+    QTest::newRow("500 typed over half a second") << 14 << 500 << "14"
+                                                  << "0,5" << delayBox << "500" << delayMessage;
+    QTest::newRow("inf typed over half a second") << 14 << 500 << "14"
+                                                  << "0,5" << delayBox << "inf" << delayMessage;
+    QTest::newRow("99.5 seconds stored") << 14 << 99500 << "14"
+                                         << "99,5" << QString() << QString() << delayMessage;
 }
 
 void TestOptions::numbersWiderThanTheBox()
@@ -456,7 +475,8 @@ void TestOptions::numbersWiderThanTheBox()
     QFETCH(int, delayMs);
     QFETCH(QString, shownDays);
     QFETCH(QString, shownDelay);
-    QFETCH(QString, typedDelay);
+    QFETCH(QString, typeInto);
+    QFETCH(QString, typed);
     QFETCH(QString, message);
     OptionsFixture f;
     f.state.DefaultAdvanceDays = static_cast<quint8>(days);
@@ -464,13 +484,13 @@ void TestOptions::numbersWiderThanTheBox()
     f.writeSettings();
     f.open();
     QCOMPARE(f.box(QStringLiteral("Advance_Days"))->text(), shownDays);
-    QLineEdit* delay = f.box(QStringLiteral("Scroll_Delay_txt"));
-    QCOMPARE(delay->text(), shownDelay);
-    if (!typedDelay.isEmpty()) {
-        delay->setFocus();
-        delay->selectAll();
-        QTest::keyClicks(delay, typedDelay);
-        QCOMPARE(delay->text(), typedDelay);
+    QCOMPARE(f.box(QStringLiteral("Scroll_Delay_txt"))->text(), shownDelay);
+    if (!typeInto.isEmpty()) {
+        QLineEdit* box = f.box(typeInto);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        QCOMPARE(box->text(), typed);
     }
 
     f.ok();
