@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QElapsedTimer>
 
 namespace kelvaro {
 
@@ -10,6 +11,14 @@ public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;
     QDate today() const { return now().date(); }
+    // Milliseconds on a clock that only moves on as time passes: setting the time of day, by
+    // hand or by a time sync, leaves it alone. Durations are measured on it.
+    virtual qint64 monotonicMs() const
+    {
+        QElapsedTimer reading;
+        reading.start();
+        return reading.msecsSinceReference();
+    }
 };
 
 class SystemClock final : public Clock {

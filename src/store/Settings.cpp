@@ -420,9 +420,15 @@ bool WriteOptions(StoreContext& ctx)
 
 bool UpdateOptions(StoreContext& ctx, const std::function<void(SharedState&)>& change)
 {
+    // Auto-minimize in memory belongs to the run: a user action clears it for the rest of the
+    // run, and reading the file for an update must not arm it again. The commands meant to arm it
+    // read the settings themselves first.
+    const bool autoClose = ctx.state.AutoClose;
     ReadOptions(ctx);
     change(ctx.state);
-    return WriteOptions(ctx);
+    const bool written = WriteOptions(ctx);
+    ctx.state.AutoClose = autoClose;
+    return written;
 }
 
 bool ReadOptions(StoreContext& ctx)

@@ -51,7 +51,8 @@ bool ReadOptions(StoreContext& ctx);
 // The one way a command writes a setting it changed: the settings file is read again first, so
 // that nothing is written from a copy older than the file (a value changed on disk meanwhile, or
 // one the run changed only for itself, as "No sound" after a sound played once), then change
-// makes the command's own changes and the whole file is written. Returns false when the file
+// makes the command's own changes and the whole file is written. AutoClose in memory stays as the
+// run has it (the file gets its own value, or the one change sets). Returns false when the file
 // could not be written (the user has been told).
 bool UpdateOptions(StoreContext& ctx, const std::function<void(SharedState&)>& change);
 

@@ -10,6 +10,7 @@
 
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -190,6 +191,17 @@ bool Alarm::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+void Alarm::keyPressEvent(QKeyEvent* event)
+{
+    // Closing the window spends the alarm, and the window comes up over whatever the user is
+    // typing in: one stray Escape must not be the end of it. There is no cancel button to press.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void Alarm::Timer1_Timer()
 {
     This_Time->setText(m_clock.now().time().toString(QStringLiteral("hh:mm:ss")));
@@ -244,7 +256,7 @@ void Alarm::Snooze_Button_Click()
 
 void Alarm::done(int result)
 {
-    // Every way out comes here once: the buttons, the close box and Escape.
+    // Every way out comes here once: the buttons and the close box.
     if (!m_unloaded) {
         m_unloaded = true;
         Form_Unload();

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QKeyEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -16,9 +17,9 @@ class MainForm;
 class Sound;
 
 // The window that rings a message's alarm: row AlarmRow of the display list, its title, body and
-// alarm time, and the current time ticking. "OK" (or any other way of closing it) spends the
-// alarm; "Snooze" moves it five minutes on. Either way the message file is saved, so the alarm
-// does not ring again, or rings at its new time, after a restart.
+// alarm time, and the current time ticking. "OK" (or the close box) spends the alarm; "Snooze"
+// moves it five minutes on. Escape does nothing here. Either way the message file is saved, so the
+// alarm does not ring again, or rings at its new time, after a restart.
 //
 // Opened modally by the main window's clock; it writes the main window's board date lines and
 // clock while it is up.
@@ -43,6 +44,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();

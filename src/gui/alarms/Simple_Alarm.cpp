@@ -168,7 +168,7 @@ void Simple_Alarm::Command1_Click()
 
 void Simple_Alarm::startCountdown()
 {
-    m_deadline = m_clock.now().addSecs(m_secondsTotal);
+    m_deadlineMs = m_clock.monotonicMs() + qint64(m_secondsTotal) * 1000;
     S_Alarm_Timer->start(TickMs);
     m_countingDown = true;
     setAction(Action::Hide);
@@ -188,7 +188,7 @@ void Simple_Alarm::reject()
 
 void Simple_Alarm::S_Alarm_Timer_Timer()
 {
-    const qint64 remainingMs = m_clock.now().msecsTo(m_deadline);
+    const qint64 remainingMs = m_deadlineMs - m_clock.monotonicMs();
     if (remainingMs <= 0) {
         showTimeLeft(0);
         ring();

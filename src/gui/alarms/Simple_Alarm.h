@@ -2,7 +2,6 @@
 
 #include "gui/widgets/WindowOpener.h"
 
-#include <QDateTime>
 #include <QDialog>
 
 class QGroupBox;
@@ -21,9 +20,10 @@ struct SharedState;
 // window comes back in front of every other, stays there and plays the default alarm sound, with
 // a five-minute snooze on offer. It may be hidden while it counts; closing it ends the countdown.
 //
-// The time left is measured against the clock from a deadline set at "&Go", so a tick that comes
-// late on a busy machine never makes the alarm late: the display counts down a second a tick and
-// the tick at or after the deadline rings.
+// The time left is measured from a deadline set at "&Go" on the clock's monotonic reading, so a
+// tick that comes late on a busy machine never makes the alarm late (the display counts down a
+// second a tick and the tick at or after the deadline rings), and setting the time of day, by
+// hand or by a time sync, neither hastens nor delays it.
 //
 // Controls carry the program's names as object names ("M_Entry", "S_Entry", "Command1",
 // "Command2", "Frame2", "S_Alarm_Timer").
@@ -68,7 +68,7 @@ private:
     UserInterface& m_ui;
 
     qint32 m_secondsTotal = 0;
-    QDateTime m_deadline;
+    qint64 m_deadlineMs = 0; // on the clock's monotonic reading
     bool m_countingDown = false;
     Action m_action = Action::Go;
 

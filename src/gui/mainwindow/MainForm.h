@@ -193,6 +193,10 @@ private:
     bool clockIconShown() const;
     void checkAlarms(const QDateTime& now);
     void endForChangedDateFormat();
+    // When the date box holds another day in the program's own date format, the date moved on
+    // (midnight, a resume, a clock set by hand): the box shows today and the board is rebuilt for
+    // it. True when it was.
+    bool rollOverTo(const QString& today);
     void positionWindow();
     bool messageSlotDoubleClicked(QObject* watched);
     void openAlarmWindow();

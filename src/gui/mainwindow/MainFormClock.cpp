@@ -44,20 +44,11 @@ void MainForm::Klok_Timer()
     // Read only when it is not today's text: that is nearly always there, and the tick comes
     // every second.
     const QString datumText = Datum_Box->text();
-    if (datumText != today) {
-        // A date written in this format reads back as the same text, whichever day it names: the
-        // date moved on, at midnight or by a jump (a resume from suspend, a clock set by hand),
-        // and the board follows it. A date that reads only leniently was written in another
-        // format; text that is no date at all is left alone.
-        const QDate shown = m_locale.parseShortDate(datumText);
-        if (shown.isValid() && m_locale.shortDate(shown) == datumText) {
-            Datum_Box->setText(today);
-            m_state.AutoClose = false;
-            UpdateBoard();
-        } else if (m_locale.parseTypedDate(datumText).isValid()) {
-            endForChangedDateFormat();
-            return;
-        }
+    // A date that reads only leniently was written in another format; text that is no date at
+    // all is left alone.
+    if (datumText != today && !rollOverTo(today) && m_locale.parseTypedDate(datumText).isValid()) {
+        endForChangedDateFormat();
+        return;
     }
 
     if (clockIconShown()) {
@@ -85,6 +76,19 @@ void MainForm::endForChangedDateFormat()
                                    "possible loss of data or of data integrity."),
                     UserInterface::Ok | UserInterface::Exclamation);
     m_endProcess();
+}
+
+bool MainForm::rollOverTo(const QString& today)
+{
+    // A date written in this format reads back as the same text, whichever day it names.
+    const QString datumText = Datum_Box->text();
+    const QDate shown = m_locale.parseShortDate(datumText);
+    if (datumText == today || !shown.isValid() || m_locale.shortDate(shown) != datumText)
+        return false;
+    Datum_Box->setText(today);
+    m_state.AutoClose = false;
+    UpdateBoard();
+    return true;
 }
 
 void MainForm::setSystemDateFormat(std::function<QString()> systemDateFormat)
@@ -133,7 +137,12 @@ void MainForm::Auto_Close_Timer_Timer()
 void MainForm::Form_Activate()
 {
     applyTextBackColor();
-    Datum_Box->setText(m_locale.shortDate(m_clock.today()));
+    // Activated after a resume before the clock has ticked: the board moves on to the new day as
+    // at the clock's tick, rather than the date box taking today and keeping the tick from
+    // noticing.
+    const QString today = m_locale.shortDate(m_clock.today());
+    if (!rollOverTo(today))
+        Datum_Box->setText(today);
     FormActive = true;
     if (m_state.MessagesChanged)
         Update_Delay->start();

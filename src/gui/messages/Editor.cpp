@@ -104,7 +104,7 @@ Editor::Editor(StoreContext& ctx, Sound& sound, QWidget* parent)
     // Loading: the defaults of a new message, which an existing one's record then replaces.
     Was_Visible = false;
     applyTextBackColor();
-    Advance_Days->setText(QString::number(m_state.DefaultAdvanceDays));
+    showAdvanceDays(QString::number(m_state.DefaultAdvanceDays));
     selectRepeat(m_state.DefaultRepeat);
     CenterForm(this);
     Text1->setFocus();
@@ -209,7 +209,7 @@ void Editor::buildOptionsFrame(const Twips& twips)
     }
 
     Advance_Days = lineBox(frame, QStringLiteral("Advance_Days"), twips.rect(2250, 270, 375, 345));
-    Advance_Days->setMaxLength(2);
+    Advance_Days->setMaxLength(AdvanceDaysTyped);
     Advance_Days->installEventFilter(this);
     QLabel* days = label(frame, QStringLiteral("Label5"), QStringLiteral("Days advance warning"),
                          twips.rect(2685, 240, 1680, 420));

@@ -70,6 +70,8 @@ private:
     void buildButtons(const Twips& twips);
     void setTabOrders();
     void applyTextBackColor();
+    // Shows days of advance warning whole, however many characters they take.
+    void showAdvanceDays(const QString& days);
     void selectRepeat(const QString& keyword);
     void selectOption(QRadioButton* option);
     void repeatSelected(QRadioButton* option);
@@ -79,12 +81,19 @@ private:
     void stepDate(int days, int months, int years);
     void showEditDate();
     int daysUntilEditDate() const;
-    // The record the edits go to; *appended tells whether it was added for them.
-    int rowToSave(bool* appended);
+    // The year of birth the record gets; a year that cannot be used is named to the user here.
+    QString birthYearToSave();
+    // The record the edits go to; *appended tells whether it was added for them, *gone that it
+    // was added because the record being edited had left the table. Asks nothing, unless there is
+    // no room for a new record (then 0).
+    int rowToSave(bool* appended, bool* gone);
     // Tells that the record being edited is gone from the table, so Delete has nothing to remove.
     void sayRecordGone();
     int appendRow();
-    void writeRecord(int row);
+    void writeRecord(int row, const QString& birthYear);
+
+    // The characters of advance warning that can be typed.
+    static constexpr int AdvanceDaysTyped = 2;
 
     SharedState& m_state;
     StoreContext& m_ctx;

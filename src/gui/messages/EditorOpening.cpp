@@ -28,29 +28,34 @@ void Editor::loadRecord()
     MessageTable& m = s.Messages;
     const DateLocale& locale = m_ctx.locale;
 
-    s.EditDate = m(i, Field::Date).toDate(locale);
-    Message_Title->setText(m(i, Field::Title).toText(locale));
+    // A daily message shows no advance warning, and keeps none in the table.
+    if (m(i, Field::Repeat).toText(locale) == u"DAYLY")
+        m(i, Field::AdvanceDays) = qint16(0);
+    // Copied before anything that can show a box, and the editor filled from the copy: while a
+    // box is up the clock may roll the board over and re-sort the table under row i.
+    m_loaded = m.row(i);
+    m_editsRecord = true;
+    const auto field = [this](int f) -> const Value& { return m_loaded[f - 1]; };
+
+    s.EditDate = field(Field::Date).toDate(locale);
+    Message_Title->setText(field(Field::Title).toText(locale));
     // The file keeps line breaks as CR LF; the box shows each as one break.
     Message_Body->setPlainText(
-        m(i, Field::Body).toText(locale).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    const QString repeat = m(i, Field::Repeat).toText(locale);
+        field(Field::Body).toText(locale).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const QString repeat = field(Field::Repeat).toText(locale);
     selectRepeat(repeat);
-    const QString birthYear = m(i, Field::BirthYear).toText(locale);
+    const QString birthYear = field(Field::BirthYear).toText(locale);
     if (repeat == u"YEARLY" && !birthYear.isEmpty()) {
         Is_Birthday->setChecked(true);
         Year_Of_Birth->setText(birthYear);
     }
-    if (repeat == u"DAYLY")
-        m(i, Field::AdvanceDays) = qint16(0);
-    Advance_Days->setText(m(i, Field::AdvanceDays).toText(locale));
-    // Taken before any box below: while one is up the clock may re-sort the table under row i.
-    m_loaded = m.row(i);
-    m_editsRecord = true;
+    showAdvanceDays(field(Field::AdvanceDays).toText(locale));
 
-    if (!m(i, Field::AlarmTime).isBlank() && !m(i, Field::AlarmTime).isNull()) {
+    const Value& alarmTime = field(Field::AlarmTime);
+    if (!alarmTime.isBlank() && !alarmTime.isNull()) {
         Alarm_Time_Text->setEnabled(true);
-        s.EditAlarmTime = m(i, Field::AlarmTime).toText(locale);
-        const QString sound = m(i, Field::AlarmSound).toText(locale);
+        s.EditAlarmTime = alarmTime.toText(locale);
+        const QString sound = field(Field::AlarmSound).toText(locale);
         if (sound.isEmpty())
             m_ctx.ui.messageBox(QStringLiteral("No alarm sound specified"), UserInterface::Ok);
         else if (FileExists(sound))

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace kelvaro {
 
@@ -139,14 +140,23 @@ void Editor::selectOption(QRadioButton* option)
         option->setChecked(true);
 }
 
+void Editor::showAdvanceDays(const QString& days)
+{
+    // A value longer than the two characters the user types, from a file edited by hand (a
+    // record's "100", a default of 200 in the settings), is shown whole: cut short, OK would store
+    // a number nobody typed. While it is shown, as many characters as it has can be typed.
+    Advance_Days->setMaxLength(std::max<int>(AdvanceDaysTyped, days.size()));
+    Advance_Days->setText(days);
+}
+
 void Editor::repeatSelected(QRadioButton* option)
 {
     if (option == Every_Day) {
-        Advance_Days->setText(QStringLiteral("0"));
+        showAdvanceDays(QStringLiteral("0"));
         Advance_Days->setEnabled(false);
     } else {
         Advance_Days->setEnabled(true);
-        Advance_Days->setText(QString::number(m_state.DefaultAdvanceDays));
+        showAdvanceDays(QString::number(m_state.DefaultAdvanceDays));
     }
     const bool yearly = option == Every_Year;
     Birthday_Frame->setEnabled(yearly);

@@ -35,9 +35,10 @@ int Editor::appendRow()
 
 // The record the edits go to: a new one at the end, or the loaded one wherever a rebuild of the
 // board has moved it meanwhile. 0 when there is no room for a new one.
-int Editor::rowToSave(bool* appended)
+int Editor::rowToSave(bool* appended, bool* gone)
 {
     *appended = true;
+    *gone = false;
     if (m_state.NewMessage)
         return appendRow();
     const int row = findRecord(m_state, m_ctx.locale, m_loaded, m_state.CurrentMessage);
@@ -46,15 +47,23 @@ int Editor::rowToSave(bool* appended)
         m_state.CurrentMessage = static_cast<qint16>(row);
         return row;
     }
-    const int added = appendRow();
-    if (added > 0)
-        m_ctx.ui.messageBox(QStringLiteral("The message you were editing is no longer in the "
-                                           "message list. It was saved as a new message."),
-                            UserInterface::Ok | UserInterface::Information);
-    return added;
+    *gone = true;
+    return appendRow();
 }
 
-void Editor::writeRecord(int row)
+QString Editor::birthYearToSave()
+{
+    if (selectedKeyword() != u"YEARLY" || !Is_Birthday->isChecked())
+        return {};
+    if (Value(Year_Of_Birth->text()).isNumeric())
+        return Year_Of_Birth->text();
+    m_ctx.ui.messageBox(QStringLiteral("Non-numeric value entered for year of birth calculation... "
+                                       "Message will be saved but calculation not enabled"),
+                        UserInterface::Ok);
+    return {};
+}
+
+void Editor::writeRecord(int row, const QString& birthYear)
 {
     MessageTable& m = m_state.Messages;
     m(row, Field::Date) = m_state.EditDate;
@@ -64,17 +73,7 @@ void Editor::writeRecord(int row)
     const QString keyword = selectedKeyword();
     if (!keyword.isEmpty()) {
         m(row, Field::Repeat) = keyword;
-        QString year;
-        if (keyword == u"YEARLY" && Is_Birthday->isChecked()) {
-            if (Value(Year_Of_Birth->text()).isNumeric())
-                year = Year_Of_Birth->text();
-            else
-                m_ctx.ui.messageBox(
-                    QStringLiteral("Non-numeric value entered for year of birth calculation... "
-                                   "Message will be saved but calculation not enabled"),
-                    UserInterface::Ok);
-        }
-        m(row, Field::BirthYear) = year;
+        m(row, Field::BirthYear) = birthYear;
     }
     m(row, Field::AdvanceDays) = Advance_Days->text();
     const bool alarm = Alarm_Time_Text->isEnabled();
@@ -97,11 +96,16 @@ void Editor::OK_Click()
             reject();
         return;
     }
+    // Every word to the user comes before the record is found, and nothing between finding and
+    // writing it: the clock ticks on under a box, and a new day rolls the board over and
+    // re-sorts the table, so a place found before the box may hold another record after it.
+    const QString birthYear = birthYearToSave();
     bool appended = false;
-    const int row = rowToSave(&appended);
+    bool gone = false;
+    const int row = rowToSave(&appended, &gone);
     if (row == 0)
         return;
-    writeRecord(row);
+    writeRecord(row, birthYear);
     const MessageTable::Row& written = m_state.Messages.row(row);
     const MessageChange change =
         appended ? MessageChange::append(written) : MessageChange::replace(m_loaded, written);
@@ -110,6 +114,10 @@ void Editor::OK_Click()
     // A failed save has told the user; the message stays in the table, so the board shows it and
     // "Save Message File As..." can still keep it.
     SaveMessageChange(m_ctx, change);
+    if (gone)
+        m_ctx.ui.messageBox(QStringLiteral("The message you were editing is no longer in the "
+                                           "message list. It was saved as a new message."),
+                            UserInterface::Ok | UserInterface::Information);
     if (daysUntilEditDate() <= Value(Advance_Days->text()).leadingNumber() || Was_Visible)
         m_state.MessagesChanged = true;
     accept();

@@ -126,8 +126,11 @@ bool FileSelector::openMessageFile(const QString& path)
 
 void FileSelector::returnToOldMessageFile()
 {
-    // The settings still name the file that was open before the new one was started.
+    // The settings still name the file that was open before the new one was started. Starting a
+    // new file was the user's doing, which keeps auto-minimize off for the rest of the run.
+    const bool autoClose = m_state.AutoClose;
     ReadOptions(m_ctx);
+    m_state.AutoClose = autoClose;
     LoadMessages(m_ctx);
     m_ui.updateBoard();
 }

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace kelvaro {
@@ -46,6 +47,8 @@ Control* control(QWidget* parent, const QString& name, const QString& caption = 
 
 // What can be typed into the two number boxes.
 constexpr int NumberLength = 2;
+// The longest page delay, as DelayMessage tells it.
+constexpr double MaxDelaySeconds = 99;
 
 QLineEdit* numberBox(QWidget* parent, const QString& name)
 {
@@ -54,6 +57,15 @@ QLineEdit* numberBox(QWidget* parent, const QString& name)
     box->setMaxLength(NumberLength);
     box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 12);
     return box;
+}
+
+// Shows text whole in a number box, also where it is longer than what can be typed (a delay of
+// "0.5", a number from a settings file edited by hand): cut short, it would be another value, and
+// OK would store it.
+void showNumber(QLineEdit* box, const QString& text)
+{
+    box->setMaxLength(std::max<int>(NumberLength, text.size()));
+    box->setText(text);
 }
 
 QLineEdit* pathBox(QWidget* parent, const QString& name)
@@ -67,7 +79,7 @@ QLineEdit* pathBox(QWidget* parent, const QString& name)
 }
 
 // A number as typed: decimal, in the user's notation or with a point, signs and fractions
-// allowed. Nothing when the text is no number.
+// allowed. Nothing when the text is no number, "nan" and "inf" among them.
 std::optional<double> typedNumber(const QString& text, const QLocale& locale)
 {
     const QString t = text.trimmed();
@@ -77,7 +89,7 @@ std::optional<double> typedNumber(const QString& text, const QLocale& locale)
     double value = locale.toDouble(t, &ok);
     if (!ok)
         value = QLocale::c().toDouble(t, &ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
 } // namespace
@@ -269,13 +281,10 @@ void Options::Form_Load()
     Speaker_Option->setChecked(s.UseSpeaker);
     Clock_on_top_Option->setChecked(s.ClockOnTop);
     No_Repeat_Launch_Option->setChecked(s.NoRepeatLaunch);
-    Advance_Days->setText(QString::number(s.DefaultAdvanceDays));
-    // In seconds with their fraction, so that OK stores the same delay again; the box takes what
-    // it shows even where that is longer than what can be typed ("0.5").
-    const QString delay =
-        m_ctx.locale.locale().toString(s.ScrollDelay / 1000.0, 'g', QLocale::FloatingPointShortest);
-    Scroll_Delay_txt->setMaxLength(std::max<int>(NumberLength, delay.size()));
-    Scroll_Delay_txt->setText(delay);
+    showNumber(Advance_Days, QString::number(s.DefaultAdvanceDays));
+    // In seconds with their fraction, so that OK stores the same delay again.
+    showNumber(Scroll_Delay_txt, m_ctx.locale.locale().toString(s.ScrollDelay / 1000.0, 'g',
+                                                                QLocale::FloatingPointShortest));
     // A keyword the dialog does not know selects nothing, and OK then keeps it.
     const std::pair<const char*, QRadioButton*> repeats[] = {
         {"ONCE", Once_Option},    {"DAYLY", Every_Day},   {"WEEKLY", Every_Week},
@@ -381,8 +390,11 @@ void Options::Command1_Click()
         return refuse(Scroll_Delay_txt, DelayMessage);
     if (!days || *days <= -1 || *days >= 32)
         return refuse(Advance_Days, DaysMessage);
-    // No page turns a negative time apart.
-    if (*seconds < 0)
+    // At most what the message promises, whatever the box's width: one widened to show a stored
+    // fraction ("0.5") takes three digits. And some time between pages: none (or less than a
+    // millisecond once rounded) would stop them after the first, and no page turns a negative
+    // time apart.
+    if (*seconds > MaxDelaySeconds || qRound(*seconds * 1000.0) < 1)
         return refuse(Scroll_Delay_txt, DelayMessage);
 
     const qint32 delayBefore = m_state.ScrollDelay;

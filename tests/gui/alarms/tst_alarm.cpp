@@ -1,9 +1,11 @@
 #include "gui/alarms/Alarm.h"
 #include "store/MessageFile.h"
+#include "store/Recurrence.h"
 #include "support/Controls.h"
 #include "support/FileBytes.h"
 #include "support/MainFormFixture.h"
 
+#include <QApplication>
 #include <QEnterEvent>
 #include <memory>
 
@@ -88,6 +90,7 @@ private slots:
     void whileOpen();
     void dismissal_data();
     void dismissal();
+    void escapeLeavesTheAlarmUp();
     void snooze_data();
     void snooze();
     void snoozePastMidnightIsRefused();
@@ -177,7 +180,6 @@ void TestAlarm::dismissal_data()
     QTest::newRow("OK") << QStringLiteral("OK");
     QTest::newRow("Alt+O") << QStringLiteral("Alt+O");
     QTest::newRow("close box") << QStringLiteral("close box");
-    QTest::newRow("Escape") << QStringLiteral("Escape");
 }
 
 void TestAlarm::dismissal()
@@ -199,10 +201,8 @@ void TestAlarm::dismissal()
         QTest::mouseClick(AlarmFixture::control<QPushButton>(*alarm, "Command2"), Qt::LeftButton);
     else if (way == u"Alt+O")
         QTest::keyClick(alarm.get(), Qt::Key_O, Qt::AltModifier);
-    else if (way == u"close box")
-        alarm->close();
     else
-        QTest::keyClick(alarm.get(), Qt::Key_Escape);
+        alarm->close();
 
     QTRY_VERIFY(alarm->isHidden());
     QVERIFY(!alarm->Snoozed);
@@ -219,6 +219,42 @@ void TestAlarm::dismissal()
     QCOMPARE(f.alarms(f.state), expected);
     QCOMPARE(f.alarmsOnDisk(), expected);
     QVERIFY(f.ui.boxes.isEmpty());
+}
+
+void TestAlarm::escapeLeavesTheAlarmUp()
+{
+    AlarmFixture f;
+    f.addAlarm(QStringLiteral("Dentist"), QStringLiteral("09:00"));
+    f.showBoard();
+    const QString withAlarm = f.head() + QStringLiteral(" / 09:00 h  (Today)");
+    const QStringList ringing{f.entry(QStringLiteral("Dentist"), 0, QStringLiteral("09:00"))};
+    auto alarm = f.open(1);
+    QVERIFY(QTest::qWaitForWindowActive(alarm.get()));
+
+    // Typed for another window as the alarm came up: one stray key spends nothing.
+    QVERIFY(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(alarm.get(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+
+    QVERIFY(alarm->isVisible());
+    QVERIFY(f.state.AlarmShowing);
+    QCOMPARE(f.caption(1), withAlarm);
+    QCOMPARE(f.alarms(f.state), ringing);
+    QCOMPARE(f.alarmsOnDisk(), ringing);
+
+    // The close box still dismisses it, and the next start does not ring it again.
+    alarm->close();
+    QTRY_VERIFY(alarm->isHidden());
+    QVERIFY(!f.state.AlarmShowing);
+    SharedState next;
+    next.MessageFile = f.state.MessageFile;
+    FakeUserInterface quiet;
+    StoreContext restarted{next, f.clock, f.locale, quiet};
+    QCOMPARE(ReadMessageFile(restarted), LoadOutcome::Loaded);
+    BuildShownList(restarted);
+    QCOMPARE(next.ShownCount, 1);
+    QVERIFY(!next.AlarmToday);
 }
 
 void TestAlarm::snooze_data()

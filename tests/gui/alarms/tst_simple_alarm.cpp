@@ -43,10 +43,10 @@ struct AlarmFixture : StoreFixture {
         seconds()->setText(s);
         window->Command1_Click();
     }
-    // Moves the clock on and delivers the timer's tick, as late as a busy machine may deliver it.
+    // Lets time pass and delivers the timer's tick, as late as a busy machine may deliver it.
     void tick(qint64 ms = 1000)
     {
-        clock.set(clock.now().addMSecs(ms));
+        clock.advanceMSecs(ms);
         window->S_Alarm_Timer_Timer();
     }
     bool topmost() { return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
@@ -91,6 +91,8 @@ private slots:
     void stopEndsTheCountdown();
     void lateTicksRingOnTime_data();
     void lateTicksRingOnTime();
+    void clockSetDuringTheCountdown_data();
+    void clockSetDuringTheCountdown();
 };
 
 void TestSimpleAlarm::opening()
@@ -403,6 +405,37 @@ void TestSimpleAlarm::lateTicksRingOnTime()
         QCOMPARE(f.timer()->interval(), toNextSecond == 0 ? 1000 : toNextSecond);
     }
     QVERIFY(start.msecsTo(f.clock.now()) >= 60000);
+}
+
+void TestSimpleAlarm::clockSetDuringTheCountdown_data()
+{
+    QTest::addColumn<int>("setBy"); // seconds the time of day jumps
+    QTest::addRow("an hour ahead") << 3600;
+    QTest::addRow("an hour back") << -3600;
+    QTest::addRow("a day back") << -86400;
+}
+
+void TestSimpleAlarm::clockSetDuringTheCountdown()
+{
+    QFETCH(int, setBy);
+    AlarmFixture f;
+    f.go(QStringLiteral("1"), QStringLiteral("0"));
+    for (int i = 0; i < 10; ++i)
+        f.tick();
+    QCOMPARE(f.looks(), counting(QStringLiteral("0"), QStringLiteral("50")));
+
+    // Set by hand or by a time sync: the minute still takes a minute.
+    f.clock.set(f.clock.now().addSecs(setBy));
+    f.tick();
+    QCOMPARE(f.looks(), counting(QStringLiteral("0"), QStringLiteral("49")));
+    for (int second = 12; second < 60; ++second)
+        f.tick();
+    QCOMPARE(f.looks(), counting(QStringLiteral("0"), QStringLiteral("1")));
+    QVERIFY(f.sound.played.isEmpty());
+
+    f.tick();
+    QCOMPARE(f.looks(), Rung);
+    QCOMPARE(f.sound.played, QStringList{f.state.AlarmSoundFile});
 }
 
 QTEST_MAIN(TestSimpleAlarm)

@@ -78,6 +78,8 @@ private slots:
 
     void topicOpensItsPage_data();
     void topicOpensItsPage();
+    void pagesTellWhatTheProgramDoes_data();
+    void pagesTellWhatTheProgramDoes();
     void nextTopicReplacesPageAndPlacesItAgain();
     void pagePlacedRightOfTheCentre_data();
     void pagePlacedRightOfTheCentre();
@@ -162,6 +164,39 @@ void TestHelp::topicOpensItsPage()
     QCoreApplication::processEvents();
     QCOMPARE(area->verticalScrollBar()->maximum(), 0);
     QVERIFY(text->height() <= area->viewport()->height());
+}
+
+void TestHelp::pagesTellWhatTheProgramDoes_data()
+{
+    QTest::addColumn<HelpTopic>("topic");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<bool>("said");
+
+    // When things are saved: the notebook and the options wait for their buttons.
+    QTest::addRow("saved at once: untrue") << HelpTopic::WhatIsKelvaro << "saved at once" << false;
+    QTest::addRow("messages saved by OK")
+        << HelpTopic::WhatIsKelvaro << "OK in the Message Editor" << true;
+    QTest::addRow("notes saved by Exit and Save")
+        << HelpTopic::WhatIsKelvaro << "Exit and Save in the notebook" << true;
+    QTest::addRow("options saved by OK")
+        << HelpTopic::WhatIsKelvaro << "OK in the Options window" << true;
+    // One item for each of the Options window's program settings, as the window names them.
+    for (const char* setting :
+         {"\"Today\" warning sound", "Default alarm sound", "Auto-scroll messages",
+          "Remove outdated messages", "Confirm delete", "Minimize after 30 seconds if no action",
+          "No auto-launch if restart within 15 minutes", "Text background color", "Minimizing",
+          "Clock icon always on top"})
+        QTest::addRow("program options: %s", setting)
+            << HelpTopic::ProgramOptions << QString::fromUtf8(setting) + QStringLiteral(" - ")
+            << true;
+}
+
+void TestHelp::pagesTellWhatTheProgramDoes()
+{
+    QFETCH(HelpTopic, topic);
+    QFETCH(QString, words);
+    QFETCH(bool, said);
+    QCOMPARE(helpPageText(topic).text.contains(words, Qt::CaseInsensitive), said);
 }
 
 void TestHelp::nextTopicReplacesPageAndPlacesItAgain()

@@ -63,22 +63,27 @@ void TestMainFormClock::midnightRollsTheBoardOver()
 void TestMainFormClock::dateJumpRollsTheBoardOver_data()
 {
     QTest::addColumn<int>("daysMoved");
+    QTest::addColumn<bool>("byActivation");  // the window is activated before the clock ticks
     QTest::addColumn<QStringList>("titles"); // slots 1 and 2 after the jump
     QTest::addColumn<QStringList>("dayCounts");
 
     // A weekly message due tomorrow is two days past after a resume three days later: rolled on
     // by a week.
     QTest::newRow("resumed 3 days later")
-        << 3 << QStringList{QStringLiteral("Once"), QStringLiteral("Weekly")}
+        << 3 << false << QStringList{QStringLiteral("Once"), QStringLiteral("Weekly")}
         << QStringList{QStringLiteral("  (2 days)"), QStringLiteral("  (5 days)")};
     QTest::newRow("set back a day")
-        << -1 << QStringList{QStringLiteral("Weekly"), QStringLiteral("Once")}
+        << -1 << false << QStringList{QStringLiteral("Weekly"), QStringLiteral("Once")}
         << QStringList{QStringLiteral("  (2 days)"), QStringLiteral("  (6 days)")};
+    QTest::newRow("resumed 3 days later, window activated first")
+        << 3 << true << QStringList{QStringLiteral("Once"), QStringLiteral("Weekly")}
+        << QStringList{QStringLiteral("  (2 days)"), QStringLiteral("  (5 days)")};
 }
 
 void TestMainFormClock::dateJumpRollsTheBoardOver()
 {
     QFETCH(int, daysMoved);
+    QFETCH(bool, byActivation);
     QFETCH(QStringList, titles);
     QFETCH(QStringList, dayCounts);
     MainFormFixture f;
@@ -91,6 +96,8 @@ void TestMainFormClock::dateJumpRollsTheBoardOver()
     f.state.AutoClose = true;
 
     f.clock.advanceDays(daysMoved);
+    if (byActivation)
+        f.form.Form_Activate();
     f.form.Klok_Timer();
 
     QCOMPARE(f.processEnds, 0);

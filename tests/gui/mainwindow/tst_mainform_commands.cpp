@@ -109,6 +109,8 @@ private slots:
     void soundCommandsWriteTheChosenSound();
     void listOpensOnceAndComesForward();
     void newMessageFileThenPickerCancel();
+    void newMessageFileLeavesAutoMinimizeOff_data();
+    void newMessageFileLeavesAutoMinimizeOff();
     void accessKeys_data();
     void accessKeys();
     void exitSequence_data();
@@ -318,6 +320,44 @@ void TestMainFormCommands::newMessageFileThenPickerCancel()
     QCOMPARE(f.state.MessageCount, 1);
     QCOMPARE(f.titleOf(1), QStringLiteral("Meeting"));
     QCOMPARE(readBytes(old), oldBytes);
+}
+
+void TestMainFormCommands::newMessageFileLeavesAutoMinimizeOff_data()
+{
+    QTest::addColumn<QString>("named"); // typed in the picker; empty: Cancel, back to the old file
+    QTest::newRow("named") << QStringLiteral("Fresh");
+    QTest::newRow("cancelled") << QString();
+}
+
+void TestMainFormCommands::newMessageFileLeavesAutoMinimizeOff()
+{
+    QFETCH(QString, named);
+    CommandFixture f; // auto-close on in the settings file and in memory
+    const QString old = f.state.MessageFile;
+    f.ui.filePicker = [&] {
+        FileSelector picker(f.state, f.clock, f.locale, f.ui, &f.form);
+        picker.show();
+        if (named.isEmpty()) {
+            f.ui.answers = {UserInterface::Answer::Yes};
+            picker.reject();
+        } else {
+            picker.findChild<QLineEdit*>(QStringLiteral("Current_File"))->setText(named);
+            picker.Command1_Click();
+        }
+        QVERIFY(picker.isHidden());
+    };
+
+    f.run(QStringLiteral("mNew_file"));
+
+    QCOMPARE(f.state.MessageFile,
+             named.isEmpty() ? old : f.dir.filePath(named + QStringLiteral(".rmf")));
+    // A user action: auto-minimize stays off for the rest of the run, and the setting stays on.
+    QVERIFY(!f.state.AutoClose);
+    SharedState stored;
+    QString problem;
+    QCOMPARE(readSettingsFile(f.state.OptionsFile, stored, &problem), SettingsRead::Read);
+    QVERIFY(stored.AutoClose);
+    QCOMPARE(stored.MessageFile, f.state.MessageFile);
 }
 
 void TestMainFormCommands::accessKeys_data()

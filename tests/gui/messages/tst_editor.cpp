@@ -32,6 +32,19 @@ void addThree(EditorFixture& f)
     f.add(f.today().addDays(60), QStringLiteral("Holiday"));
 }
 
+// The ten lines of the record titled title in a message file, byte for byte; empty when the
+// file holds no such record. Bodies of one line only.
+QByteArray recordBytes(const QByteArray& file, const QString& title)
+{
+    const QList<QByteArray> lines = file.split('\n');
+    const QByteArray titleLine = '"' + title.toUtf8() + "\"\r";
+    for (qsizetype i = 1; i + 8 < lines.size(); ++i) {
+        if (lines[i] == titleLine)
+            return lines.mid(i - 1, 10).join('\n');
+    }
+    return {};
+}
+
 } // namespace
 
 class TestEditor : public QObject {
@@ -43,6 +56,8 @@ private slots:
     void editKeepsTheRecordsPlace();
     void editedRecordIsFoundAgain_data();
     void editedRecordIsFoundAgain();
+    void dateJumpUnderABoxLeavesTheOthersAlone_data();
+    void dateJumpUnderABoxLeavesTheOthersAlone();
     void deleteAsks_data();
     void deleteAsks();
     void waysOut_data();
@@ -53,6 +68,8 @@ private slots:
     void stepButtons_data();
     void stepButtons();
     void repetitionOptions();
+    void longAdvanceDaysAreKept_data();
+    void longAdvanceDaysAreKept();
     void defaultRepeatOnOpening_data();
     void defaultRepeatOnOpening();
     void yearOfBirth_data();
@@ -274,6 +291,77 @@ void TestEditor::editedRecordIsFoundAgain()
     }
 }
 
+void TestEditor::dateJumpUnderABoxLeavesTheOthersAlone_data()
+{
+    QTest::addColumn<QString>("yearInFile");
+    QTest::addColumn<QString>("yearTyped");
+    QTest::addColumn<QString>("jumpUnder"); // the box under which the date jumps
+    QTest::addColumn<QString>("yearSaved");
+    QTest::addColumn<QStringList>("boxes");
+
+    QTest::newRow("year refused at OK")
+        << "1961"
+        << "19a1" << NonNumericAtOk << "" << QStringList{NonNumeric, NonNumericAtOk};
+    // A year from the file that is no number is named while the editor opens.
+    QTest::newRow("year refused on opening")
+        << "19a1"
+        << "1961" << NonNumeric << "1961" << QStringList{NonNumeric};
+}
+
+void TestEditor::dateJumpUnderABoxLeavesTheOthersAlone()
+{
+    QFETCH(QString, yearInFile);
+    QFETCH(QString, yearTyped);
+    QFETCH(QString, jumpUnder);
+    QFETCH(QString, yearSaved);
+    QFETCH(QStringList, boxes);
+    EditorFixture f;
+    // A birthday today, which the next day rolls on to next year and sorts last, and two others
+    // with every field a stray write would change: a year, an advance warning, an alarm.
+    f.add(f.today(), QStringLiteral("Birthday"), QStringLiteral("YEARLY"));
+    f.state.Messages(1, Field::BirthYear) = yearInFile;
+    f.add(f.today().addDays(3), QStringLiteral("Dentist"), QStringLiteral("YEARLY"), qint16(9));
+    f.state.Messages(2, Field::BirthYear) = QStringLiteral("1950");
+    f.add(f.today().addDays(5), QStringLiteral("Holiday"), QStringLiteral("ONCE"), qint16(4));
+    for (int i : {2, 3}) {
+        f.state.Messages(i, Field::AlarmTime) = QStringLiteral("08:15");
+        f.state.Messages(i, Field::AlarmSound) = QStringLiteral("/sounds/own.wav");
+    }
+    QVERIFY(SaveMessages(f.ctx));
+    const QByteArray before = readBytes(f.state.MessageFile);
+    bool jumped = false;
+    // Midnight, or a laptop woken the next day: the board rolls over and re-sorts the table.
+    f.ui.whileBoxIsUp = [&] {
+        if (jumped || f.ui.boxes.last().text != jumpUnder)
+            return;
+        jumped = true;
+        f.clock.advanceDays(1);
+        BuildShownList(f.ctx);
+    };
+
+    f.openRecord(1);
+    f.line(QStringLiteral("Year_Of_Birth"))->setText(yearTyped);
+    f.setTitle(QStringLiteral("Birthday Ann"));
+    f.line(QStringLiteral("Advance_Days"))->setText(QStringLiteral("5"));
+    f.click(QStringLiteral("OK"));
+
+    QVERIFY(jumped);
+    QVERIFY(f.closed());
+    const QByteArray after = readBytes(f.state.MessageFile);
+    for (const QString& other : {QStringLiteral("Dentist"), QStringLiteral("Holiday")}) {
+        QVERIFY(!recordBytes(before, other).isEmpty());
+        QCOMPARE(recordBytes(after, other), recordBytes(before, other));
+    }
+    QCOMPARE(f.ui.boxTexts(), boxes);
+    // The edit went whole into the birthday, now a year on.
+    QCOMPARE(f.state.MessageCount, qint16(3));
+    QCOMPARE(f.titleOf(3), QStringLiteral("Birthday Ann"));
+    QCOMPARE(f.dateOf(3), QDate(2027, 3, 15));
+    QCOMPARE(f.field(3, Field::BirthYear), yearSaved);
+    QCOMPARE(f.field(3, Field::AdvanceDays), QStringLiteral("5"));
+    QCOMPARE(f.field(3, Field::AlarmTime), QString());
+}
+
 void TestEditor::deleteAsks_data()
 {
     QTest::addColumn<UserInterface::Answer>("answer");
@@ -475,6 +563,49 @@ void TestEditor::repetitionOptions()
     f.option(QStringLiteral("Once_Option"))->click();
     QVERIFY(!frame->isEnabled() && !birthday->isChecked() && !year->isEnabled());
     QCOMPARE(year->text(), QStringLiteral("1900"));
+}
+
+void TestEditor::longAdvanceDaysAreKept_data()
+{
+    QTest::addColumn<QString>("inFile"); // field 7 of the record opened; empty: a new message
+    QTest::addColumn<int>("defaultDays");
+    QTest::addColumn<QString>("shown");
+
+    // A file edited by hand or imported, a settings file edited by hand.
+    QTest::newRow("three digits in the message file") << "100" << 14 << "100";
+    QTest::newRow("three digits in the settings") << "" << 200 << "200";
+}
+
+void TestEditor::longAdvanceDaysAreKept()
+{
+    QFETCH(QString, inFile);
+    QFETCH(int, defaultDays);
+    QFETCH(QString, shown);
+    EditorFixture f;
+    f.state.DefaultAdvanceDays = static_cast<quint8>(defaultDays);
+    if (inFile.isEmpty()) {
+        f.openNew();
+        f.setTitle(QStringLiteral("New"));
+    } else {
+        f.add(f.today().addDays(40), QStringLiteral("Imported"), QStringLiteral("ONCE"), inFile);
+        f.openRecord(1);
+    }
+    QLineEdit* days = f.line(QStringLiteral("Advance_Days"));
+    QCOMPARE(days->text(), shown);
+
+    // Saved as shown: the user did not touch it.
+    f.click(QStringLiteral("OK"));
+    QCOMPARE(f.field(1, Field::AdvanceDays), shown);
+    QVERIFY(f.ui.boxes.isEmpty());
+
+    // What is typed keeps to two characters.
+    f.state.DefaultAdvanceDays = 14;
+    f.openNew();
+    days = f.line(QStringLiteral("Advance_Days"));
+    days->setFocus();
+    days->selectAll();
+    QTest::keyClicks(days, QStringLiteral("123"));
+    QCOMPARE(days->text(), QStringLiteral("12"));
 }
 
 void TestEditor::defaultRepeatOnOpening_data()

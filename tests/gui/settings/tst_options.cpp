@@ -95,6 +95,8 @@ private slots:
     void acceptedNumbers();
     void refusedNumbersKeepTheDialog_data();
     void refusedNumbersKeepTheDialog();
+    void numbersWiderThanTheBox_data();
+    void numbersWiderThanTheBox();
     void cancelWritesNothing_data();
     void cancelWritesNothing();
     void pageTimerTakesANewDelay_data();
@@ -325,7 +327,7 @@ void TestOptions::acceptedNumbers_data()
     QTest::addColumn<int>("delayStored");
 
     QTest::newRow("lowest") << "0"
-                            << "0" << 0 << 0;
+                            << ".1" << 0 << 100;
     QTest::newRow("highest") << "31"
                              << "99" << 31 << 99000;
     QTest::newRow("fractions rounded") << ".6"
@@ -384,6 +386,9 @@ void TestOptions::refusedNumbersKeepTheDialog_data()
                                                           << "b" << delayMessage << delayBox;
     QTest::newRow("negative delay") << "14"
                                     << "-5" << delayMessage << delayBox;
+    // No time between pages would stop them after the first.
+    QTest::newRow("no delay") << "14"
+                              << "0" << delayMessage << delayBox;
 }
 
 void TestOptions::refusedNumbersKeepTheDialog()
@@ -424,6 +429,70 @@ void TestOptions::refusedNumbersKeepTheDialog()
     QCOMPARE(f.ui.boxes.size(), 1);
     QCOMPARE(f.stored().DefaultRepeat, QStringLiteral("YEARLY"));
     QVERIFY(f.stored().ClockOnTop);
+}
+
+void TestOptions::numbersWiderThanTheBox_data()
+{
+    QTest::addColumn<int>("days");    // as stored
+    QTest::addColumn<int>("delayMs"); // as stored
+    QTest::addColumn<QString>("shownDays");
+    QTest::addColumn<QString>("shownDelay");
+    QTest::addColumn<QString>("typeInto"); // the box typed over; empty: nothing typed
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+
+    const QString daysMessage =
+        QStringLiteral("Days advance warning must be a valid number between 0 and 31");
+    const QString delayMessage =
+        QStringLiteral("Scroll delay must be a valid number, no greater than 99 seconds");
+    const QString daysBox = QStringLiteral("Advance_Days");
+    const QString delayBox = QStringLiteral("Scroll_Delay_txt");
+    // A settings file edited by hand: shown whole and named, never cut to "10" and stored.
+    QTest::newRow("days of three digits") << 100 << 20000 << "100"
+                                          << "20" << QString() << QString() << daysMessage;
+    // A box widened to show what is stored takes that many characters: a word that reads as a
+    // number is none.
+    QTest::newRow("nan typed over 100 days") << 100 << 20000 << "100"
+                                             << "20" << daysBox << "nan" << daysMessage;
+    // The box widened for a stored half second ("0,5": Dutch dates and numbers) takes three
+    // characters.
+    QTest::newRow("500 typed over half a second") << 14 << 500 << "14"
+                                                  << "0,5" << delayBox << "500" << delayMessage;
+    QTest::newRow("inf typed over half a second") << 14 << 500 << "14"
+                                                  << "0,5" << delayBox << "inf" << delayMessage;
+    QTest::newRow("99.5 seconds stored") << 14 << 99500 << "14"
+                                         << "99,5" << QString() << QString() << delayMessage;
+}
+
+void TestOptions::numbersWiderThanTheBox()
+{
+    QFETCH(int, days);
+    QFETCH(int, delayMs);
+    QFETCH(QString, shownDays);
+    QFETCH(QString, shownDelay);
+    QFETCH(QString, typeInto);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    OptionsFixture f;
+    f.state.DefaultAdvanceDays = static_cast<quint8>(days);
+    f.state.ScrollDelay = delayMs;
+    f.writeSettings();
+    f.open();
+    QCOMPARE(f.box(QStringLiteral("Advance_Days"))->text(), shownDays);
+    QCOMPARE(f.box(QStringLiteral("Scroll_Delay_txt"))->text(), shownDelay);
+    if (!typeInto.isEmpty()) {
+        QLineEdit* box = f.box(typeInto);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        QCOMPARE(box->text(), typed);
+    }
+
+    f.ok();
+
+    QCOMPARE(f.ui.boxTexts(), QStringList{message});
+    QCOMPARE(readBytes(f.state.OptionsFile), f.onDisk);
+    QVERIFY(f.dialog && f.dialog->isVisible());
 }
 
 void TestOptions::cancelWritesNothing_data()
