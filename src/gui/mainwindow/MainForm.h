@@ -7,17 +7,15 @@
 #include <array>
 #include <functional>
 
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QSystemTrayIcon;
 class QTimer;
 
 namespace kelvaro {
 
+class Board;
 class Editor;
 class FileWatch;
 class IconClock;
@@ -27,10 +25,10 @@ class Sound;
 class TickTimer;
 class Twips;
 
-// The main window: the clock and date, the command buttons and the board of four messages a
-// page. Its timers drive everything that happens without the user: the clock (Klok), the page
-// turns (Show_Delay), the deferred rebuild (Update_Delay) and the auto-minimize
-// (Auto_Close_Timer).
+// The main window: the clock and date, the menus and command buttons, and the board of four
+// messages a page (Board). Its timers drive what happens without the user: the clock (Klok), the
+// deferred rebuild (Update_Delay) and the auto-minimize (Auto_Close_Timer); the board's Show_Delay
+// turns the pages.
 //
 // Controls and timers carry the program's names as object names ("Message1_Title", "Show_Delay"),
 // so tests find them with findChild().
@@ -57,10 +55,8 @@ public:
     void GetSystemDirs();
 
     // Rebuilds the board after the records changed: display list, counts, and the page timer
-    // restarted from the current page.
+    // restarted from the current page. The message file's watch follows MessageFile.
     void UpdateBoard();
-    void RefreshBoard();
-    void RestartScrollTimer();
 
     // Adds (true) or removes (false) the tray icon.
     void IconUpdate(bool show);
@@ -133,8 +129,6 @@ public:
 
 public slots:
     void Show_Delay_Timer();
-    void Back_Click();
-    void Forward_Click();
     void Klok_Timer();
     void Update_Delay_Timer();
     void Auto_Close_Timer_Timer();
@@ -173,12 +167,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct MessageSlot {
-        QGroupBox* Date = nullptr;
-        QLineEdit* Title = nullptr;
-        QPlainTextEdit* Body = nullptr;
-    };
-
     enum class PickMode { OpenFile, SaveAs, Sound, AlarmSound };
 
     void buildLeftColumn(QWidget* client, const Twips& twips);
@@ -186,15 +174,11 @@ private:
     void buildTrayMenu();
     void openFilePicker(PickMode mode);
     QString askCalendarFile(CalendarFileUse use);
-    void buildBoard(QWidget* client, const Twips& twips);
-    void fillSlot(int slot, int row);
-    void restoreNormalPointer();
     bool isNormalState() const;
     bool clockIconShown() const;
     void checkAlarms(const QDateTime& now);
     void endForChangedDateFormat();
     void positionWindow();
-    bool messageSlotDoubleClicked(QObject* watched);
     void openAlarmWindow();
     void Form_Resize();
     void showClockIcon();
@@ -225,14 +209,9 @@ private:
     QLineEdit* The_Time = nullptr;
     QLineEdit* Datum_Box = nullptr;
     std::array<QPushButton*, 6> m_commandButtons{};
-    std::array<MessageSlot, 4> Message{};
-    QLabel* PageNumber = nullptr;
-    QPushButton* Back = nullptr;
-    QPushButton* Forward = nullptr;
-    QLineEdit* Total_Messages = nullptr;
+    Board* m_board = nullptr;
 
     TickTimer* Klok = nullptr;
-    TickTimer* Show_Delay = nullptr;
     QTimer* Update_Delay = nullptr;
     QTimer* Auto_Close_Timer = nullptr;
 

@@ -1,7 +1,7 @@
 // What the options dialog changes on the main window.
+#include "gui/mainwindow/Board.h"
 #include "gui/mainwindow/IconClock.h"
 #include "gui/mainwindow/MainForm.h"
-#include "gui/mainwindow/TickTimer.h"
 #include "gui/settings/Options.h"
 #include "gui/widgets/WindowRoutines.h"
 
@@ -17,11 +17,8 @@ void MainForm::showOptions()
 
 void MainForm::applyOptions(bool scrollDelayChanged)
 {
-    // Only a timer that turns pages with a real interval takes the new delay now; a stopped one,
-    // or one about to give its single tick, takes it when the board restarts it.
-    if (scrollDelayChanged && Show_Delay->isActive() && Show_Delay->interval() != 0 &&
-        Show_Delay->interval() != 1)
-        Show_Delay->setInterval(m_state.ScrollDelay);
+    if (scrollDelayChanged)
+        m_board->applyScrollDelay();
 
     IconUpdate(m_state.MinimizeMode != u"ICON");
     // Hidden in the tray that the new mode just took away: the clock icon is the way back.
