@@ -1,8 +1,8 @@
 #include "gui/mainwindow/MainForm.h"
 
 #include "gui/mainwindow/Board.h"
-#include "gui/mainwindow/IconClock.h"
 #include "gui/mainwindow/TickTimer.h"
+#include "gui/mainwindow/TrayMinimizer.h"
 #include "gui/widgets/BgrColour.h"
 #include "gui/widgets/Twips.h"
 #include "platform/FileWatch.h"
@@ -103,9 +103,9 @@ MainForm::MainForm(SharedState& state, const Clock& clock, const DateLocale& loc
     // The window follows its client area, menu bar included, and cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
+    m_minimizer = new TrayMinimizer(m_ctx, this);
     buildMenus();
     buildTrayMenu();
-    setTrayMenu(mnuTray);
     // The options dialog belongs to this window; tests may put a recorder in its place.
     m_showOptions = [this] { showOptions(); };
     buildLeftColumn(client, twips);
@@ -124,6 +124,8 @@ MainForm::MainForm(SharedState& state, const Clock& clock, const DateLocale& loc
     Klok = new TickTimer(this);
     Klok->setObjectName(QStringLiteral("Klok"));
     connect(Klok, &TickTimer::tick, this, &MainForm::Klok_Timer);
+    // Back from minimized: the clock shows seconds again, starting now.
+    connect(m_minimizer, &TrayMinimizer::restored, this, [this] { Klok->restart(1000); });
     Update_Delay = new QTimer(this);
     Update_Delay->setObjectName(QStringLiteral("Update_Delay"));
     Update_Delay->setSingleShot(true);
@@ -140,11 +142,7 @@ MainForm::MainForm(SharedState& state, const Clock& clock, const DateLocale& loc
     connect(m_messageWatch, &FileWatch::changed, this, &MainForm::MessageFile_Changed);
 }
 
-MainForm::~MainForm()
-{
-    // A top-level window of its own, so that hiding this window leaves it up.
-    delete m_iconClock;
-}
+MainForm::~MainForm() = default;
 
 void MainForm::buildLeftColumn(QWidget* client, const Twips& twips)
 {
@@ -220,7 +218,7 @@ void MainForm::applyTextBackColor()
 
 bool MainForm::isNormalState() const
 {
-    return !(windowState() & Qt::WindowMinimized) && !m_hiddenByMinimize;
+    return m_minimizer->windowUp();
 }
 
 void MainForm::changeEvent(QEvent* event)
@@ -230,9 +228,8 @@ void MainForm::changeEvent(QEvent* event)
             Form_Activate();
         else
             Form_Deactivate();
-    } else if (event->type() == QEvent::WindowStateChange) {
-        Form_Resize();
     }
+    // A change of the window's state is the minimizer's: it watches this window for it.
     QMainWindow::changeEvent(event);
 }
 
@@ -252,7 +249,7 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-// The board's own, here for the windows and tests that know this window.
+// The board's and the minimizer's own, here for the windows and tests that know this window.
 
 void MainForm::UpdateBoard()
 {
@@ -264,6 +261,21 @@ void MainForm::UpdateBoard()
 void MainForm::Show_Delay_Timer()
 {
     m_board->Show_Delay_Timer();
+}
+
+void MainForm::IconUpdate(bool show)
+{
+    m_minimizer->IconUpdate(show);
+}
+
+void MainForm::restoreWindow()
+{
+    m_minimizer->restoreWindow();
+}
+
+QMenu* MainForm::trayMenu() const
+{
+    return m_minimizer->trayMenu();
 }
 
 } // namespace kelvaro

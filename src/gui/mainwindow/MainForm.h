@@ -10,7 +10,6 @@
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QSystemTrayIcon;
 class QTimer;
 
 namespace kelvaro {
@@ -18,17 +17,17 @@ namespace kelvaro {
 class Board;
 class Editor;
 class FileWatch;
-class IconClock;
 class Select_Message;
 class SingleInstance;
 class Sound;
 class TickTimer;
+class TrayMinimizer;
 class Twips;
 
 // The main window: the clock and date, the menus and command buttons, and the board of four
-// messages a page (Board). Its timers drive what happens without the user: the clock (Klok), the
-// deferred rebuild (Update_Delay) and the auto-minimize (Auto_Close_Timer); the board's Show_Delay
-// turns the pages.
+// messages a page (Board); minimizing is left to a TrayMinimizer. Its timers drive what happens
+// without the user: the clock (Klok), the deferred rebuild (Update_Delay) and the auto-minimize
+// (Auto_Close_Timer); the board's Show_Delay turns the pages.
 //
 // Controls and timers carry the program's names as object names ("Message1_Title", "Show_Delay"),
 // so tests find them with findChild().
@@ -60,12 +59,6 @@ public:
 
     // Adds (true) or removes (false) the tray icon.
     void IconUpdate(bool show);
-    // Passes every tray mouse event also to owner's TrayIconCallback(int message), if it has one.
-    void SetCallback(QObject* owner);
-    // The tray icon's pop-up menu (mnuTray); its action named "mTrayOpen" shows as the default.
-    void setTrayMenu(QMenu* menu);
-    // Whether the desktop has a system tray; asks Qt when not set.
-    void setSystemTrayAvailable(std::function<bool()> available);
     // Brings the window back from minimized (from the tray, its menu or the clock icon), or to
     // the front when it is up; the clock icon closes and the clock ticks every second again.
     void restoreWindow();
@@ -102,7 +95,7 @@ public:
     void setShowAbout(std::function<void()> showAbout);
 
     // The tray icon's pop-up menu, its first item the default.
-    QMenu* trayMenu() const { return mnuTray; }
+    QMenu* trayMenu() const;
     // The message list while it is open.
     Select_Message* messageList() const;
 
@@ -125,7 +118,6 @@ public:
     void setSystemDateFormat(std::function<QString()> systemDateFormat);
 
     bool FormActive = false;
-    bool IconIsOn = false; // the tray icon is on the tray
 
 public slots:
     void Show_Delay_Timer();
@@ -175,15 +167,10 @@ private:
     void openFilePicker(PickMode mode);
     QString askCalendarFile(CalendarFileUse use);
     bool isNormalState() const;
-    bool clockIconShown() const;
     void checkAlarms(const QDateTime& now);
     void endForChangedDateFormat();
     void positionWindow();
     void openAlarmWindow();
-    void Form_Resize();
-    void showClockIcon();
-    void sayNoTray();
-    void TrayIcon_MouseEvent(int message);
 
     SharedState& m_state;
     const Clock& m_clock;
@@ -210,22 +197,11 @@ private:
     QLineEdit* Datum_Box = nullptr;
     std::array<QPushButton*, 6> m_commandButtons{};
     Board* m_board = nullptr;
+    TrayMinimizer* m_minimizer = nullptr;
 
     TickTimer* Klok = nullptr;
     QTimer* Update_Delay = nullptr;
     QTimer* Auto_Close_Timer = nullptr;
-
-    QSystemTrayIcon* m_trayIcon = nullptr;
-    QPointer<QMenu> m_trayMenu;
-    QPointer<QObject> Owner;
-    bool TrayBusy = false;
-    std::function<bool()> m_trayAvailable;
-    QPointer<IconClock> m_iconClock;
-    // Hidden from the screen and the taskbar by minimizing: minimized, whatever the window
-    // system says of a window it no longer shows.
-    bool m_hiddenByMinimize = false;
-    bool m_noTraySaid = false;
-    QMenu* mnuTray = nullptr;
 };
 
 } // namespace kelvaro
