@@ -1,6 +1,7 @@
 // The main window's recurring work on a full board: the clock's tick every second, a page turn
 // and a rebuild, each followed by the repaint it causes.
 #include "BenchSupport.h"
+#include "gui/mainwindow/Board.h"
 #include "gui/mainwindow/MainForm.h"
 #include "store/DateLocale.h"
 
@@ -57,7 +58,7 @@ void BM_PageTick(benchmark::State& st)
 {
     Board b;
     for (auto _ : st) {
-        b.form.Forward_Click();
+        b.form.findChild<kelvaro::Board*>()->Forward_Click();
         QApplication::processEvents();
     }
 }

@@ -1,8 +1,8 @@
 #include "gui/mainwindow/MainForm.h"
 
-#include "gui/mainwindow/IconClock.h"
-#include "gui/mainwindow/SlotFrame.h"
+#include "gui/mainwindow/Board.h"
 #include "gui/mainwindow/TickTimer.h"
+#include "gui/mainwindow/TrayMinimizer.h"
 #include "gui/widgets/BgrColour.h"
 #include "gui/widgets/Twips.h"
 #include "platform/FileWatch.h"
@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
@@ -104,21 +103,29 @@ MainForm::MainForm(SharedState& state, const Clock& clock, const DateLocale& loc
     // The window follows its client area, menu bar included, and cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
+    m_minimizer = new TrayMinimizer(m_ctx, this);
     buildMenus();
     buildTrayMenu();
-    setTrayMenu(mnuTray);
     // The options dialog belongs to this window; tests may put a recorder in its place.
     m_showOptions = [this] { showOptions(); };
     buildLeftColumn(client, twips);
-    buildBoard(client, twips);
+    m_board = new Board(m_ctx, m_sound, client);
+    m_board->setWindowUp([this] { return isNormalState(); });
+    connect(m_board, &Board::messageDoubleClicked, this, &MainForm::Message_DblClick);
+    connect(m_board, &Board::scrollEnded, this, [this] {
+        if (m_state.AutoClose && isEnabled())
+            Auto_Close_Timer->start();
+    });
+    // The board's buttons too: focus follows the mouse over every button (eventFilter).
+    for (QPushButton* button : client->findChildren<QPushButton*>())
+        button->installEventFilter(this);
     applyTextBackColor();
 
     Klok = new TickTimer(this);
     Klok->setObjectName(QStringLiteral("Klok"));
     connect(Klok, &TickTimer::tick, this, &MainForm::Klok_Timer);
-    Show_Delay = new TickTimer(this);
-    Show_Delay->setObjectName(QStringLiteral("Show_Delay"));
-    connect(Show_Delay, &TickTimer::tick, this, &MainForm::Show_Delay_Timer);
+    // Back from minimized: the clock shows seconds again, starting now.
+    connect(m_minimizer, &TrayMinimizer::restored, this, [this] { Klok->restart(1000); });
     Update_Delay = new QTimer(this);
     Update_Delay->setObjectName(QStringLiteral("Update_Delay"));
     Update_Delay->setSingleShot(true);
@@ -135,11 +142,7 @@ MainForm::MainForm(SharedState& state, const Clock& clock, const DateLocale& loc
     connect(m_messageWatch, &FileWatch::changed, this, &MainForm::MessageFile_Changed);
 }
 
-MainForm::~MainForm()
-{
-    // A top-level window of its own, so that hiding this window leaves it up.
-    delete m_iconClock;
-}
+MainForm::~MainForm() = default;
 
 void MainForm::buildLeftColumn(QWidget* client, const Twips& twips)
 {
@@ -185,7 +188,6 @@ void MainForm::buildLeftColumn(QWidget* client, const Twips& twips)
             buttonFrame);
         button->setObjectName(QString::fromLatin1(places[i].name));
         button->setGeometry(place);
-        button->installEventFilter(this);
         m_commandButtons[i] = button;
     }
     const std::array<void (MainForm::*)(), 6> handlers{
@@ -196,57 +198,6 @@ void MainForm::buildLeftColumn(QWidget* client, const Twips& twips)
     // Alt+O belongs to the menu "&Options": one key, one action. The button keeps its underline
     // and stays a click, Tab or "Edit, Notes..." away.
     m_commandButtons[3]->setShortcut(QKeySequence());
-}
-
-void MainForm::buildBoard(QWidget* client, const Twips& twips)
-{
-    static constexpr QPoint slotPlaces[] = {{1410, 120}, {5520, 120}, {1410, 2760}, {5520, 2760}};
-    for (int s = 0; s < 4; ++s) {
-        const QString n = QString::number(s + 1);
-        MessageSlot& slot = Message[s];
-        slot.Date = new SlotFrame(client);
-        slot.Date->setObjectName(QStringLiteral("Message%1_Date").arg(n));
-        slot.Date->setGeometry(twips.rect(slotPlaces[s].x(), slotPlaces[s].y(), 3975, 2550));
-        slot.Title = textBox(slot.Date, QStringLiteral("Message%1_Title").arg(n),
-                             twips.rect(120, 360, 3735, 420));
-        QFont bold = slot.Title->font();
-        bold.setBold(true);
-        slot.Title->setFont(bold);
-        slot.Body = new QPlainTextEdit(slot.Date);
-        slot.Body->setObjectName(QStringLiteral("Message%1_Body").arg(n));
-        slot.Body->setGeometry(twips.rect(120, 840, 3735, 1575));
-        slot.Body->setReadOnly(true);
-        slot.Title->installEventFilter(this);
-        slot.Body->viewport()->installEventFilter(this);
-    }
-    Message[0].Body->setPlainText(QStringLiteral("Initializing..."));
-
-    QGroupBox* pageFrame =
-        frame(client, QStringLiteral("PageFrame"), QString(), twips.rect(1410, 5400, 3975, 615));
-    PageNumber = new QLabel(QStringLiteral("Page 0 of 0"), pageFrame);
-    PageNumber->setObjectName(QStringLiteral("PageNumber"));
-    PageNumber->setGeometry(twips.rect(120, 240, 1935, 255));
-    Back = new QPushButton(QStringLiteral("<<"), pageFrame);
-    Back->setObjectName(QStringLiteral("Back"));
-    Back->setGeometry(twips.rect(2445, 165, 660, 345));
-    Forward = new QPushButton(QStringLiteral(">>"), pageFrame);
-    Forward->setObjectName(QStringLiteral("Forward"));
-    Forward->setGeometry(twips.rect(3195, 165, 660, 345));
-    for (QPushButton* button : {Back, Forward})
-        button->installEventFilter(this);
-    connect(Back, &QPushButton::clicked, this, &MainForm::Back_Click);
-    connect(Forward, &QPushButton::clicked, this, &MainForm::Forward_Click);
-
-    QGroupBox* countFrame =
-        frame(client, QStringLiteral("CountFrame"), QString(), twips.rect(5520, 5400, 3975, 615));
-    auto* label1 = new QLabel(QStringLiteral("Messages:"), countFrame);
-    label1->setObjectName(QStringLiteral("Label1"));
-    label1->setGeometry(twips.rect(2040, 240, 1335, 285));
-    label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Total_Messages =
-        textBox(countFrame, QStringLiteral("Total_Messages"), twips.rect(3480, 240, 375, 285));
-    Total_Messages->setText(QStringLiteral("0"));
-    Total_Messages->setFocusPolicy(Qt::NoFocus);
 }
 
 void MainForm::setEndProcess(std::function<void()> endProcess)
@@ -261,22 +212,13 @@ void MainForm::setOpenAlarmWindow(std::function<void()> openAlarmWindow)
 
 void MainForm::applyTextBackColor()
 {
-    const QColor back = colourFromBgr(m_state.TextBackColor);
-    QList<QWidget*> boxes{The_Time, Datum_Box, Total_Messages};
-    for (const MessageSlot& slot : Message)
-        boxes << slot.Title << slot.Body;
-    for (QWidget* box : boxes) {
-        QPalette p = box->palette();
-        p.setColor(QPalette::Base, back);
-        // Set, not inherited: a slot's frame colours its caption red or blue.
-        p.setColor(QPalette::Text, Qt::black);
-        box->setPalette(p);
-    }
+    setTextColours({The_Time, Datum_Box}, m_state.TextBackColor);
+    m_board->applyTextBackColor();
 }
 
 bool MainForm::isNormalState() const
 {
-    return !(windowState() & Qt::WindowMinimized) && !m_hiddenByMinimize;
+    return m_minimizer->windowUp();
 }
 
 void MainForm::changeEvent(QEvent* event)
@@ -286,9 +228,8 @@ void MainForm::changeEvent(QEvent* event)
             Form_Activate();
         else
             Form_Deactivate();
-    } else if (event->type() == QEvent::WindowStateChange) {
-        Form_Resize();
     }
+    // A change of the window's state is the minimizer's: it watches this window for it.
     QMainWindow::changeEvent(event);
 }
 
@@ -300,14 +241,41 @@ void MainForm::mousePressEvent(QMouseEvent* event)
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick && messageSlotDoubleClicked(watched))
-        return true;
     // Focus follows the mouse over the buttons while the window is the active one.
     if (event->type() == QEvent::Enter && FormActive) {
         if (auto* button = qobject_cast<QPushButton*>(watched))
             button->setFocus(Qt::MouseFocusReason);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// The board's and the minimizer's own, here for the windows and tests that know this window.
+
+void MainForm::UpdateBoard()
+{
+    // Every way to another message file ends here.
+    watchMessageFile();
+    m_board->UpdateBoard();
+}
+
+void MainForm::Show_Delay_Timer()
+{
+    m_board->Show_Delay_Timer();
+}
+
+void MainForm::IconUpdate(bool show)
+{
+    m_minimizer->IconUpdate(show);
+}
+
+void MainForm::restoreWindow()
+{
+    m_minimizer->restoreWindow();
+}
+
+QMenu* MainForm::trayMenu() const
+{
+    return m_minimizer->trayMenu();
 }
 
 } // namespace kelvaro

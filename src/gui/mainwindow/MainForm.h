@@ -7,30 +7,27 @@
 #include <array>
 #include <functional>
 
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
-class QSystemTrayIcon;
 class QTimer;
 
 namespace kelvaro {
 
+class Board;
 class Editor;
 class FileWatch;
-class IconClock;
 class Select_Message;
 class SingleInstance;
 class Sound;
 class TickTimer;
+class TrayMinimizer;
 class Twips;
 
-// The main window: the clock and date, the command buttons and the board of four messages a
-// page. Its timers drive everything that happens without the user: the clock (Klok), the page
-// turns (Show_Delay), the deferred rebuild (Update_Delay) and the auto-minimize
-// (Auto_Close_Timer).
+// The main window: the clock and date, the menus and command buttons, and the board of four
+// messages a page (Board); minimizing is left to a TrayMinimizer. Its timers drive what happens
+// without the user: the clock (Klok), the deferred rebuild (Update_Delay) and the auto-minimize
+// (Auto_Close_Timer); the board's Show_Delay turns the pages.
 //
 // Controls and timers carry the program's names as object names ("Message1_Title", "Show_Delay"),
 // so tests find them with findChild().
@@ -57,19 +54,11 @@ public:
     void GetSystemDirs();
 
     // Rebuilds the board after the records changed: display list, counts, and the page timer
-    // restarted from the current page.
+    // restarted from the current page. The message file's watch follows MessageFile.
     void UpdateBoard();
-    void RefreshBoard();
-    void RestartScrollTimer();
 
     // Adds (true) or removes (false) the tray icon.
     void IconUpdate(bool show);
-    // Passes every tray mouse event also to owner's TrayIconCallback(int message), if it has one.
-    void SetCallback(QObject* owner);
-    // The tray icon's pop-up menu (mnuTray); its action named "mTrayOpen" shows as the default.
-    void setTrayMenu(QMenu* menu);
-    // Whether the desktop has a system tray; asks Qt when not set.
-    void setSystemTrayAvailable(std::function<bool()> available);
     // Brings the window back from minimized (from the tray, its menu or the clock icon), or to
     // the front when it is up; the clock icon closes and the clock ticks every second again.
     void restoreWindow();
@@ -106,7 +95,7 @@ public:
     void setShowAbout(std::function<void()> showAbout);
 
     // The tray icon's pop-up menu, its first item the default.
-    QMenu* trayMenu() const { return mnuTray; }
+    QMenu* trayMenu() const;
     // The message list while it is open.
     Select_Message* messageList() const;
 
@@ -129,12 +118,9 @@ public:
     void setSystemDateFormat(std::function<QString()> systemDateFormat);
 
     bool FormActive = false;
-    bool IconIsOn = false; // the tray icon is on the tray
 
 public slots:
     void Show_Delay_Timer();
-    void Back_Click();
-    void Forward_Click();
     void Klok_Timer();
     void Update_Delay_Timer();
     void Auto_Close_Timer_Timer();
@@ -173,12 +159,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct MessageSlot {
-        QGroupBox* Date = nullptr;
-        QLineEdit* Title = nullptr;
-        QPlainTextEdit* Body = nullptr;
-    };
-
     enum class PickMode { OpenFile, SaveAs, Sound, AlarmSound };
 
     void buildLeftColumn(QWidget* client, const Twips& twips);
@@ -186,11 +166,7 @@ private:
     void buildTrayMenu();
     void openFilePicker(PickMode mode);
     QString askCalendarFile(CalendarFileUse use);
-    void buildBoard(QWidget* client, const Twips& twips);
-    void fillSlot(int slot, int row);
-    void restoreNormalPointer();
     bool isNormalState() const;
-    bool clockIconShown() const;
     void checkAlarms(const QDateTime& now);
     void endForChangedDateFormat();
     // When the date box holds another day in the program's own date format, the date moved on
@@ -198,12 +174,7 @@ private:
     // it. True when it was.
     bool rollOverTo(const QString& today);
     void positionWindow();
-    bool messageSlotDoubleClicked(QObject* watched);
     void openAlarmWindow();
-    void Form_Resize();
-    void showClockIcon();
-    void sayNoTray();
-    void TrayIcon_MouseEvent(int message);
 
     SharedState& m_state;
     const Clock& m_clock;
@@ -229,28 +200,12 @@ private:
     QLineEdit* The_Time = nullptr;
     QLineEdit* Datum_Box = nullptr;
     std::array<QPushButton*, 6> m_commandButtons{};
-    std::array<MessageSlot, 4> Message{};
-    QLabel* PageNumber = nullptr;
-    QPushButton* Back = nullptr;
-    QPushButton* Forward = nullptr;
-    QLineEdit* Total_Messages = nullptr;
+    Board* m_board = nullptr;
+    TrayMinimizer* m_minimizer = nullptr;
 
     TickTimer* Klok = nullptr;
-    TickTimer* Show_Delay = nullptr;
     QTimer* Update_Delay = nullptr;
     QTimer* Auto_Close_Timer = nullptr;
-
-    QSystemTrayIcon* m_trayIcon = nullptr;
-    QPointer<QMenu> m_trayMenu;
-    QPointer<QObject> Owner;
-    bool TrayBusy = false;
-    std::function<bool()> m_trayAvailable;
-    QPointer<IconClock> m_iconClock;
-    // Hidden from the screen and the taskbar by minimizing: minimized, whatever the window
-    // system says of a window it no longer shows.
-    bool m_hiddenByMinimize = false;
-    bool m_noTraySaid = false;
-    QMenu* mnuTray = nullptr;
 };
 
 } // namespace kelvaro

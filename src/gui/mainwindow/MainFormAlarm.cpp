@@ -1,6 +1,7 @@
 // The main window's side of an alarm: it opens the alarm window and lets it change the board's
 // date lines and the clock.
 #include "gui/alarms/Alarm.h"
+#include "gui/mainwindow/Board.h"
 #include "gui/mainwindow/MainForm.h"
 
 #include <QGroupBox>
@@ -16,14 +17,12 @@ void MainForm::openAlarmWindow()
 
 QString MainForm::dateCaption(int slot) const
 {
-    Q_ASSERT(slot >= 1 && slot <= int(Message.size()));
-    return Message[static_cast<std::size_t>(slot - 1)].Date->title();
+    return m_board->dateCaption(slot);
 }
 
 void MainForm::setDateCaption(int slot, const QString& caption)
 {
-    Q_ASSERT(slot >= 1 && slot <= int(Message.size()));
-    Message[static_cast<std::size_t>(slot - 1)].Date->setTitle(caption);
+    m_board->setDateCaption(slot, caption);
 }
 
 void MainForm::setClockText(const QString& text)

@@ -4,6 +4,7 @@
 #include "gui/mainwindow/IconClock.h"
 #include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/TickTimer.h"
+#include "gui/mainwindow/TrayMinimizer.h"
 
 #include <QLineEdit>
 #include <QTimer>
@@ -51,14 +52,13 @@ void MainForm::Klok_Timer()
         return;
     }
 
-    if (clockIconShown()) {
+    if (IconClock* icon = m_minimizer->clockIcon()) {
         // A once-a-minute tick that drifted off the minute: tick every second until the next
         // minute boundary brings the slow rate back.
         if (Klok->interval() > EverySecond && now.time().second() != 0)
             Klok->restart(EverySecond);
-        m_iconClock->setTexts(
-            iconTimeText(now.time(), m_iconClock->timeText(), Klok->interval() == EverySecond),
-            iconDateText(now.date(), m_locale));
+        icon->setTexts(iconTimeText(now.time(), icon->timeText(), Klok->interval() == EverySecond),
+                       iconDateText(now.date(), m_locale));
     }
 
     if (!isNormalState() && now.time().second() == 0 && Klok->interval() != EveryMinute)
@@ -95,11 +95,6 @@ void MainForm::setSystemDateFormat(std::function<QString()> systemDateFormat)
 {
     m_systemDateFormat = std::move(systemDateFormat);
     m_startDateFormat = m_systemDateFormat();
-}
-
-bool MainForm::clockIconShown() const
-{
-    return m_iconClock && m_iconClock->isVisible();
 }
 
 void MainForm::checkAlarms(const QDateTime& now)

@@ -1,5 +1,6 @@
 // The ways from the main window into the message editor: the "New Message" command and a
 // double-click on a message of the board.
+#include "gui/mainwindow/Board.h"
 #include "gui/mainwindow/MainForm.h"
 #include "gui/messages/Editor.h"
 #include "gui/messages/EditorOpening.h"
@@ -20,23 +21,11 @@ void MainForm::New_Message_Click()
     OpenNewMessage(m_ctx, m_sound, this, m_showEditor ? m_showEditor : ShowEditor(execEditor));
 }
 
-bool MainForm::messageSlotDoubleClicked(QObject* watched)
-{
-    for (int s = 0; s < 4; ++s) {
-        if (watched == Message[s].Title || watched == Message[s].Body->viewport()) {
-            Message_DblClick(s + 1);
-            return true;
-        }
-    }
-    return false;
-}
-
 void MainForm::Message_DblClick(int slot)
 {
     m_state.AutoClose = false;
-    const MessageSlot& controls = Message[slot - 1];
-    const QString title = controls.Title->text();
-    const QString caption = controls.Date->title();
+    const QString title = m_board->title(slot);
+    const QString caption = m_board->dateCaption(slot);
     for (int i = 1; i <= m_state.MessageCount; ++i) {
         if (m_state.Messages(i, Field::Title).toText(m_locale) != title)
             continue;

@@ -1,6 +1,7 @@
 // The menu bar of the main window and the tray icon's pop-up menu. Items carry the program's
 // names as object names ("mOpen_file", "mTrayClose"), so tests find them with findChild().
 #include "gui/mainwindow/MainForm.h"
+#include "gui/mainwindow/TrayMinimizer.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -71,7 +72,7 @@ void MainForm::buildMenus()
 void MainForm::buildTrayMenu()
 {
     // Not on the menu bar: the tray icon pops it up.
-    mnuTray = new QMenu(QStringLiteral("Tray"), this);
+    auto* mnuTray = new QMenu(QStringLiteral("Tray"), this);
     mnuTray->setObjectName(QStringLiteral("mnuTray"));
     QAction* open = item(mnuTray, "mTrayOpen", "&Open Kelvaro", this, &MainForm::mTrayOpen_Click);
     item(mnuTray, "mTrayAboiut", "&About Kelvaro", this, &MainForm::mTrayAboiut_Click);
@@ -79,6 +80,7 @@ void MainForm::buildTrayMenu()
     item(mnuTray, "mTrayClose", "&Close", this, &MainForm::mTrayClose_Click);
     // The default item, in bold.
     mnuTray->setDefaultAction(open);
+    m_minimizer->setTrayMenu(mnuTray);
 }
 
 } // namespace kelvaro

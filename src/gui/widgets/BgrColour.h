@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QPalette>
 #include <QWidget>
 #include <initializer_list>
@@ -21,6 +22,20 @@ inline void setTextBackground(std::initializer_list<QWidget*> boxes, qint32 bgr)
     for (QWidget* box : boxes) {
         QPalette p = box->palette();
         p.setColor(QPalette::Base, back);
+        box->setPalette(p);
+    }
+}
+
+// Gives read-only boxes the background colour bgr (TextBackColor) and black text, set rather
+// than inherited: a frame around them may colour its caption, and the desktop's own text colour
+// may be light.
+inline void setTextColours(const QList<QWidget*>& boxes, qint32 bgr)
+{
+    const QColor back = colourFromBgr(bgr);
+    for (QWidget* box : boxes) {
+        QPalette p = box->palette();
+        p.setColor(QPalette::Base, back);
+        p.setColor(QPalette::Text, Qt::black);
         box->setPalette(p);
     }
 }

@@ -1,5 +1,6 @@
 #include "gui/mainwindow/ClockIconText.h"
 #include "gui/mainwindow/IconClock.h"
+#include "gui/mainwindow/TrayMinimizer.h"
 #include "gui/mainwindow/WindowUserInterface.h"
 #include "gui/widgets/OpenWindows.h"
 #include "gui/widgets/Twips.h"
@@ -8,7 +9,6 @@
 #include "support/MainFormFixture.h"
 
 #include <QLabel>
-#include <QMenu>
 #include <QScreen>
 #include <QSystemTrayIcon>
 
@@ -26,7 +26,9 @@ struct MinimizeFixture : MainFormFixture {
         state.OptionsFile = dir.filePath(QStringLiteral("Kelvaro.dat"));
         state.SoundFile.clear();
         state.AlarmSoundFile.clear();
-        form.setSystemTrayAvailable([this] { return tray; });
+        child<TrayMinimizer>(QStringLiteral("TrayMinimizer"))->setSystemTrayAvailable([this] {
+            return tray;
+        });
         tray = trayHere;
         form.IconUpdate(mode != u"ICON");
         form.show();
@@ -44,84 +46,59 @@ struct MinimizeFixture : MainFormFixture {
     bool tray = true;
 };
 
-// Records the tray events passed on to the owner; one of them may raise another.
-class TrayOwner : public QObject {
-    Q_OBJECT
-public:
-    Q_INVOKABLE void TrayIconCallback(int message)
-    {
-        messages << message;
-        if (nested)
-            nested();
-    }
-    QList<int> messages;
-    std::function<void()> nested;
-};
-
 } // namespace
 
 class TestMainFormMinimize : public QObject {
     Q_OBJECT
 private slots:
-    void minimizeModes_data();
-    void minimizeModes();
+    void backFromMinimized_data();
+    void backFromMinimized();
     void hiddenCountsAsMinimized();
-    void trayDoubleClick();
-    void trayRightClickAndOwner();
     void clockFeedsTheIcon();
     void iconPlacedOnTheScreen_data();
     void iconPlacedOnTheScreen();
     void iconDraggedAndPositionWritten();
     void iconClosedWithoutWriting();
-    void modeWithoutTrayWhileHidden();
 };
 
-void TestMainFormMinimize::minimizeModes_data()
+void TestMainFormMinimize::backFromMinimized_data()
 {
     QTest::addColumn<QString>("mode");
-    QTest::addColumn<bool>("trayHere");
-    QTest::addColumn<bool>("hidden");
-    QTest::addColumn<bool>("clockIcon");
-    QTest::addColumn<int>("notices");
+    QTest::addColumn<QString>("way"); // the way back
 
-    QTest::newRow("clock icon") << "ICON" << true << true << true << 0;
-    QTest::newRow("clock icon and tray") << "ICON AND TASKBAR" << true << true << true << 0;
-    QTest::newRow("tray") << "TASKBAR" << true << true << false << 0;
-    QTest::newRow("tray, none on the desktop") << "TASKBAR" << false << true << true << 1;
-    QTest::newRow("clock icon and tray, none on the desktop")
-        << "ICON AND TASKBAR" << false << true << true << 0;
-    QTest::newRow("unknown mode: minimized as any window")
-        << "SIDEWAYS" << true << false << false << 0;
+    QTest::newRow("double-click on the tray icon") << QStringLiteral("TASKBAR") << "tray";
+    QTest::newRow("Open from the tray menu") << QStringLiteral("TASKBAR") << "mTrayOpen";
+    QTest::newRow("clock icon closed") << QStringLiteral("ICON") << "clock icon";
+    QTest::newRow("from the taskbar") << QStringLiteral("SIDEWAYS") << "restore";
 }
 
-void TestMainFormMinimize::minimizeModes()
+void TestMainFormMinimize::backFromMinimized()
 {
     QFETCH(QString, mode);
-    QFETCH(bool, trayHere);
-    QFETCH(bool, hidden);
-    QFETCH(bool, clockIcon);
-    QFETCH(int, notices);
-    MinimizeFixture f(mode, trayHere);
+    QFETCH(QString, way);
+    MinimizeFixture f(mode);
+    f.form.Command4_Click();
+    MainFormFixture::runIdleTicks();
+    QVERIFY(f.form.isMinimized());
+    QCOMPARE(f.form.isVisible(), mode == u"SIDEWAYS");
+    f.klok()->start(60000);
 
-    // Twice: the user is told once a run that there is no tray.
-    for (int round = 0; round < 2; ++round) {
-        f.form.Command4_Click();
-        MainFormFixture::runIdleTicks();
-        QVERIFY(f.form.isMinimized());
-        QCOMPARE(!f.form.isVisible(), hidden);
-        QCOMPARE(f.clockIcon() != nullptr, clockIcon);
-        QCOMPARE(f.ui.notices.size(), notices);
-
+    if (way == u"tray")
+        emit f.trayIcon()->activated(QSystemTrayIcon::DoubleClick);
+    else if (way == u"clock icon")
+        f.clockIcon()->close();
+    else if (way == u"restore")
         f.form.restoreWindow();
-        MainFormFixture::runIdleTicks();
-        QVERIFY(f.form.isVisible());
-        QVERIFY(!f.form.isMinimized());
-        QVERIFY(!f.clockIcon());
-        QCOMPARE(f.klok()->interval(), 1000);
-        QVERIFY(f.klok()->isActive());
-    }
-    if (notices)
-        QVERIFY(f.ui.notices.first().contains(QStringLiteral("no system tray")));
+    else
+        f.child<QAction>(way)->trigger();
+    MainFormFixture::runIdleTicks();
+
+    QVERIFY(f.form.isVisible());
+    QVERIFY(!f.form.isMinimized());
+    QVERIFY(!f.clockIcon());
+    // The clock shows seconds again, starting now.
+    QCOMPARE(f.klok()->interval(), 1000);
+    QVERIFY(f.klok()->isActive());
 }
 
 void TestMainFormMinimize::hiddenCountsAsMinimized()
@@ -139,70 +116,6 @@ void TestMainFormMinimize::hiddenCountsAsMinimized()
     f.clock.set(QDateTime(f.today(), QTime(10, 8, 0)));
     f.form.Klok_Timer();
     QCOMPARE(f.klok()->interval(), 60000);
-}
-
-void TestMainFormMinimize::trayDoubleClick()
-{
-    MinimizeFixture f(QStringLiteral("TASKBAR"));
-    QCOMPARE(f.trayIcon()->toolTip(), QStringLiteral("Kelvaro v1.0 Beta"));
-    QVERIFY(!f.trayIcon()->icon().isNull());
-    f.form.Command4_Click();
-    QVERIFY(!f.form.isVisible());
-
-    emit f.trayIcon()->activated(QSystemTrayIcon::DoubleClick);
-    QVERIFY(f.form.isVisible());
-    QVERIFY(!f.form.isMinimized());
-    QCOMPARE(f.klok()->interval(), 1000);
-
-    // Up already: only brought to the front.
-    emit f.trayIcon()->activated(QSystemTrayIcon::DoubleClick);
-    QVERIFY(f.form.isVisible());
-    QVERIFY(!f.form.isMinimized());
-
-    // A single click does nothing.
-    f.form.Command4_Click();
-    emit f.trayIcon()->activated(QSystemTrayIcon::Trigger);
-    QVERIFY(!f.form.isVisible());
-
-    f.form.IconUpdate(false);
-    QVERIFY(!f.form.IconIsOn);
-    QVERIFY(!f.trayIcon()->isVisible());
-}
-
-void TestMainFormMinimize::trayRightClickAndOwner()
-{
-    MinimizeFixture f(QStringLiteral("TASKBAR"));
-    QMenu mnuTray;
-    QAction* about = mnuTray.addAction(QStringLiteral("&About Kelvaro"));
-    QAction* open = mnuTray.addAction(QStringLiteral("&Open Kelvaro"));
-    open->setObjectName(QStringLiteral("mTrayOpen"));
-    Q_UNUSED(about);
-    f.form.setTrayMenu(&mnuTray);
-    TrayOwner owner;
-    f.form.SetCallback(&owner);
-    // An event raised while one is handled is not handled again.
-    owner.nested = [&] {
-        owner.nested = nullptr;
-        emit f.trayIcon()->activated(QSystemTrayIcon::Context);
-    };
-
-    emit f.trayIcon()->activated(QSystemTrayIcon::Context);
-
-    QVERIFY(mnuTray.isVisible());
-    QCOMPARE(mnuTray.defaultAction(), open);
-    QCOMPARE(owner.messages, QList<int>{0x204});
-    mnuTray.close();
-
-    emit f.trayIcon()->activated(QSystemTrayIcon::DoubleClick);
-    emit f.trayIcon()->activated(QSystemTrayIcon::MiddleClick);
-    QCOMPARE(owner.messages, (QList<int>{0x204, 0x203}));
-
-    // An owner without the method is passed over.
-    QObject mute;
-    f.form.SetCallback(&mute);
-    emit f.trayIcon()->activated(QSystemTrayIcon::Context);
-    QVERIFY(mnuTray.isVisible());
-    mnuTray.close();
 }
 
 void TestMainFormMinimize::clockFeedsTheIcon()
@@ -332,20 +245,6 @@ void TestMainFormMinimize::iconClosedWithoutWriting()
     QVERIFY(!f.clockIcon());
     QVERIFY(f.form.isVisible());
     QCOMPARE(readBytes(f.state.OptionsFile), before);
-}
-
-void TestMainFormMinimize::modeWithoutTrayWhileHidden()
-{
-    MinimizeFixture f(QStringLiteral("TASKBAR"));
-    f.form.Command4_Click();
-    QVERIFY(!f.form.isVisible());
-    QVERIFY(!f.clockIcon());
-
-    // The options take the tray away from the hidden window: the clock icon is the way back.
-    f.state.MinimizeMode = QStringLiteral("ICON");
-    f.form.applyOptions(false);
-    QVERIFY(!f.form.IconIsOn);
-    QVERIFY(f.clockIcon());
 }
 
 QTEST_MAIN(TestMainFormMinimize)

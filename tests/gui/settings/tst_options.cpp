@@ -1,4 +1,5 @@
 #include "gui/alarms/Simple_Alarm.h"
+#include "gui/mainwindow/TrayMinimizer.h"
 #include "gui/messages/Notes.h"
 #include "gui/messages/Select_Message.h"
 #include "gui/settings/Options.h"
@@ -606,7 +607,7 @@ void TestOptions::trayIconFollowsTheMode()
     f.open();
     f.check(option);
     f.ok();
-    QCOMPARE(f.form.IconIsOn, trayIcon);
+    QCOMPARE(f.child<TrayMinimizer>(QStringLiteral("TrayMinimizer"))->iconIsOn(), trayIcon);
     auto* tray = f.form.findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon"));
     QVERIFY(tray);
     QCOMPARE(tray->isVisible(), trayIcon);
