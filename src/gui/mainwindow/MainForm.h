@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/alarms/AlarmBoard.h"
 #include "store/StoreContext.h"
 
 #include <QMainWindow>
@@ -34,7 +35,7 @@ class Twips;
 //
 // Controls and timers carry the program's names as object names ("Message1_Title", "Show_Delay"),
 // so tests find them with findChild().
-class MainForm final : public QMainWindow {
+class MainForm final : public QMainWindow, public AlarmBoard {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MainForm)
 public:
@@ -110,11 +111,10 @@ public:
     // The message list while it is open.
     Select_Message* messageList() const;
 
-    // What the alarm window changes on this window: the date line of board slot 1 to 4, and the
-    // clock, which it keeps running while the clock's tick waits for it.
-    QString dateCaption(int slot) const;
-    void setDateCaption(int slot, const QString& caption);
-    void setClockText(const QString& text);
+    // The board the alarm window rings over.
+    QString dateCaption(int slot) const override;
+    void setDateCaption(int slot, const QString& caption) override;
+    void setClockText(const QString& text) override;
 
     // Shows the messages of a file just read, as opening a file does: the board rebuilt from its
     // first page on and the message list, when open, built again.
