@@ -2,7 +2,9 @@
 // and a rebuild, each followed by the repaint it causes.
 #include "BenchSupport.h"
 #include "gui/mainwindow/MainForm.h"
+#include "gui/mainwindow/OneWindowEach.h"
 #include "store/DateLocale.h"
+#include "store/StoreEvents.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -31,7 +33,10 @@ struct Board {
     DateLocale locale;
     bench::SilentSound sound;
     bench::QuietUi ui;
-    MainForm form{state, clock, locale, sound, ui};
+    StoreEvents events;
+    StoreContext ctx{state, clock, locale, ui, &events};
+    OneWindowEach windows{ctx, sound};
+    MainForm form{ctx, sound, windows};
 
     Board()
     {

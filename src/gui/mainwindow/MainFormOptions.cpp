@@ -1,26 +1,19 @@
-// What the options dialog changes on the main window.
-#include "gui/mainwindow/IconClock.h"
+// What the main window follows of a change of the settings (the options dialog's OK, a sound
+// chosen, the clock icon moved): each window follows it by itself.
 #include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/TickTimer.h"
-#include "gui/settings/Options.h"
-#include "gui/widgets/WindowRoutines.h"
 
-#include <QApplication>
 #include <QSystemTrayIcon>
 
 namespace kelvaro {
 
-void MainForm::showOptions()
+void MainForm::followSettings()
 {
-    ShowOptions(m_ctx, *this);
-}
-
-void MainForm::applyOptions(bool scrollDelayChanged)
-{
-    // Only a timer that turns pages with a real interval takes the new delay now; a stopped one,
-    // or one about to give its single tick, takes it when the board restarts it.
-    if (scrollDelayChanged && Show_Delay->isActive() && Show_Delay->interval() != 0 &&
-        Show_Delay->interval() != 1)
+    // Only a timer that turns pages with a real interval takes a new delay now; a stopped one,
+    // or one about to give its single tick, takes it when the board restarts it. The interval is
+    // the delay it last took: the same delay again leaves the page turning where it is.
+    const int applied = Show_Delay->interval();
+    if (m_state.ScrollDelay != applied && Show_Delay->isActive() && applied != 0 && applied != 1)
         Show_Delay->setInterval(m_state.ScrollDelay);
 
     IconUpdate(m_state.MinimizeMode != u"ICON");
@@ -29,14 +22,7 @@ void MainForm::applyOptions(bool scrollDelayChanged)
         m_trayAvailable ? m_trayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();
     if (m_hiddenByMinimize && !clockIconShown() && !(IconIsOn && trayHere))
         showClockIcon();
-    // A clock icon on the screen now keeps to "Clock icon always on top" as it is now.
-    if (clockIconShown())
-        SetOnTop(m_iconClock, m_state.ClockOnTop);
-
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->metaObject()->indexOfMethod("applyTextBackColor()") >= 0)
-            QMetaObject::invokeMethod(window, "applyTextBackColor");
-    }
+    applyTextBackColor();
 }
 
 } // namespace kelvaro

@@ -1,5 +1,6 @@
 #include "gui/alarms/Alarm.h"
 #include "gui/mainwindow/MainForm.h"
+#include "gui/mainwindow/OneWindowEach.h"
 #include "platform/SingleInstance.h"
 #include "store/MessageFile.h"
 #include "store/Settings.h"
@@ -24,7 +25,7 @@ namespace {
 struct Run {
     Run(SharedState& state, const Clock& clock, const DateLocale& locale, FakeSound& sound,
         UserInterface& ui)
-        : form(state, clock, locale, sound, ui)
+        : ctx{state, clock, locale, ui, &events}, windows(ctx, sound), form(ctx, sound, windows)
     {
     }
 
@@ -47,6 +48,9 @@ struct Run {
         return rang;
     }
 
+    StoreEvents events;
+    StoreContext ctx;
+    OneWindowEach windows;
     MainForm form;
 };
 
@@ -128,8 +132,7 @@ void TestMainFormAlarm::alarmWindowWritesTheBoard()
 
     // The window's timer keeps the main window's clock running while its own tick waits.
     f.clock.advanceSeconds(7);
-    QVERIFY(
-        QMetaObject::invokeMethod(alarm->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout"));
+    alarm->Timer1_Timer();
     QCOMPARE(f.child<QLineEdit>(QStringLiteral("The_Time"))->text(), QStringLiteral("09:00:07"));
 
     // Dismissed: the date line on the board loses its alarm.

@@ -1,11 +1,11 @@
 #include "gui/mainwindow/ClockIconText.h"
 #include "gui/mainwindow/IconClock.h"
 #include "gui/mainwindow/WindowUserInterface.h"
-#include "gui/widgets/OpenWindows.h"
 #include "gui/widgets/Twips.h"
 #include "store/Settings.h"
 #include "support/FileBytes.h"
 #include "support/MainFormFixture.h"
+#include "support/OpenWindows.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -343,7 +343,7 @@ void TestMainFormMinimize::modeWithoutTrayWhileHidden()
 
     // The options take the tray away from the hidden window: the clock icon is the way back.
     f.state.MinimizeMode = QStringLiteral("ICON");
-    f.form.applyOptions(false);
+    QVERIFY(WriteOptions(f.ctx));
     QVERIFY(!f.form.IconIsOn);
     QVERIFY(f.clockIcon());
 }
