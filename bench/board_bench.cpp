@@ -3,7 +3,9 @@
 #include "BenchSupport.h"
 #include "gui/mainwindow/Board.h"
 #include "gui/mainwindow/MainForm.h"
+#include "gui/mainwindow/OneWindowEach.h"
 #include "store/DateLocale.h"
+#include "store/StoreEvents.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -32,7 +34,10 @@ struct Board {
     DateLocale locale;
     bench::SilentSound sound;
     bench::QuietUi ui;
-    MainForm form{state, clock, locale, sound, ui};
+    StoreEvents events;
+    StoreContext ctx{state, clock, locale, ui, &events};
+    OneWindowEach windows{ctx, sound};
+    MainForm form{ctx, sound, windows};
 
     Board()
     {

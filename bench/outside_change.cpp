@@ -13,7 +13,9 @@
 #include "store/DateLocale.h"
 #include "store/MessageFile.h"
 #include "store/Recurrence.h"
+#include "store/StoreEvents.h"
 #include "store/TextCodec.h"
+#include "support/FakeWindowOpening.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -57,9 +59,12 @@ int main(int argc, char* argv[])
     bench::SilentSound sound;
     bench::QuietUi ui;
     SingleInstance instance(folder + QStringLiteral("/bench.lock"));
-    MainForm form(state, clock, locale, sound, ui);
-    // The prepared messages ring all day: a modal alarm window would hold every reload back.
-    form.setOpenAlarmWindow([] {});
+    StoreEvents events;
+    const StoreContext ctx{state, clock, locale, ui, &events};
+    // The prepared messages ring all day: a modal alarm window would hold every reload back, so
+    // no window opens.
+    test::FakeWindowOpening windows;
+    MainForm form(ctx, sound, windows);
     if (!form.Form_Load({QStringLiteral("Kelvaro")}, folder, instance))
         return 1;
     form.show();

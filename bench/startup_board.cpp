@@ -11,6 +11,7 @@
 #include "BenchSupport.h"
 #include "app/ProgramFolder.h"
 #include "gui/mainwindow/MainForm.h"
+#include "gui/mainwindow/OneWindowEach.h"
 #include "gui/mainwindow/TickTimer.h"
 #include "gui/mainwindow/WindowUserInterface.h"
 #include "platform/QtSound.h"
@@ -19,6 +20,7 @@
 #include "store/Recurrence.h"
 #include "store/Settings.h"
 #include "store/Startup.h"
+#include "store/StoreEvents.h"
 
 #include <QApplication>
 #include <QAudioDevice>
@@ -162,9 +164,12 @@ int main(int argc, char* argv[])
     DateLocale locale;
     QtSound sound([] { QApplication::beep(); });
     WindowUserInterface ui(state, clock, locale, sound);
+    StoreEvents events;
+    const StoreContext ctx{state, clock, locale, ui, &events};
     SingleInstance instance(folder + QStringLiteral("/bench.lock"));
+    OneWindowEach windows(ctx, sound);
     mark(split, "services");
-    MainForm form(state, clock, locale, sound, ui);
+    MainForm form(ctx, sound, windows);
     ui.setMainForm(&form);
     mark(split, "main window built");
 

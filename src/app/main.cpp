@@ -1,13 +1,13 @@
 #include "app/CommandLine.h"
 #include "app/ProgramFolder.h"
-#include "gui/alarms/Simple_Alarm.h"
 #include "gui/mainwindow/MainForm.h"
+#include "gui/mainwindow/OneWindowEach.h"
 #include "gui/mainwindow/WindowUserInterface.h"
-#include "gui/messages/Notes.h"
 #include "gui/widgets/ProgramIcon.h"
 #include "platform/QtSound.h"
 #include "platform/SingleInstance.h"
 #include "store/DateLocale.h"
+#include "store/StoreEvents.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -35,15 +35,14 @@ int main(int argc, char* argv[])
     kelvaro::DateLocale locale;
     kelvaro::QtSound sound([] { QApplication::beep(); });
     kelvaro::WindowUserInterface ui(state, clock, locale, sound);
+    kelvaro::StoreEvents events;
+    const kelvaro::StoreContext ctx{state, clock, locale, ui, &events};
     kelvaro::SingleInstance instance;
-    // The countdown and the notebook are opened again rather than twice; declared before the
-    // main window, so they outlive it.
-    kelvaro::SimpleAlarmOpener countdown(state, clock, sound, ui);
-    kelvaro::NotesOpener notes(state, clock, locale, ui);
-    kelvaro::MainForm form(state, clock, locale, sound, ui);
+    // One window of each kind, opened again rather than twice; declared before the main window,
+    // so they outlive it.
+    kelvaro::OneWindowEach windows(ctx, sound);
+    kelvaro::MainForm form(ctx, sound, windows);
     ui.setMainForm(&form);
-    form.setShowCountdown([&countdown] { countdown.show(); });
-    form.setShowNotes([&notes] { notes.show(); });
     if (!form.Form_Load(QCoreApplication::arguments(), folder, instance))
         return 0;
     form.show();

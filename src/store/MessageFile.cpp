@@ -5,6 +5,7 @@
 #include "store/ListMaintenance.h"
 #include "store/PathRoutines.h"
 #include "store/Recurrence.h"
+#include "store/StoreEvents.h"
 #include "store/TextCodec.h"
 
 #include <QDir>
@@ -319,6 +320,7 @@ ReloadOutcome ReloadMessageFile(StoreContext& ctx)
     // written now, so that the file holds both.
     if (!s.UnsavedChanges.empty())
         SaveMessages(ctx);
+    announceMessagesChanged(ctx);
     return ReloadOutcome::Reloaded;
 }
 

@@ -35,7 +35,8 @@ enum class ReloadOutcome {
 };
 
 // Reads the message file again when someone else has changed it since the program last read or
-// wrote it. Called when the file changed on disk; the board is the caller's to rebuild.
+// wrote it. Called when the file changed on disk; announces messagesChanged when the table was
+// replaced (Reloaded), so that the windows showing it follow.
 ReloadOutcome ReloadMessageFile(StoreContext& ctx);
 
 // The whole message file as text, ready to be written. Converts field 1 of every record to a date

@@ -4,6 +4,7 @@
 #include "store/ItemFormat.h"
 #include "store/MessageFile.h"
 #include "store/PathRoutines.h"
+#include "store/StoreEvents.h"
 #include "store/TextCodec.h"
 
 #include <QFile>
@@ -282,7 +283,7 @@ bool repairSoundFiles(StoreContext& ctx)
     SharedState& s = ctx.state;
     const bool sound = relocateSound(ctx, s.SoundFile, QStringLiteral("Sound file "));
     const bool alarm = relocateSound(ctx, s.AlarmSoundFile, QStringLiteral("Alarm-sound file "));
-    return sound || alarm ? WriteOptions(ctx) : true;
+    return sound || alarm ? writeOptions(ctx, creationOf(ctx)) : true;
 }
 
 bool setDefaults(StoreContext& ctx);
@@ -415,7 +416,10 @@ SettingsRead readSettingsFile(const QString& path, SharedState& into, QString* p
 bool WriteOptions(StoreContext& ctx)
 {
     ensureOptionsFile(ctx.state);
-    return writeOptions(ctx, creationOf(ctx));
+    const bool written = writeOptions(ctx, creationOf(ctx));
+    // Also when the file could not be written: the settings in memory are in effect all the same.
+    announceSettingsChanged(ctx);
+    return written;
 }
 
 bool UpdateOptions(StoreContext& ctx, const std::function<void(SharedState&)>& change)
@@ -439,7 +443,9 @@ bool ReadOptions(StoreContext& ctx)
 bool SetDefaultOptions(StoreContext& ctx)
 {
     ensureOptionsFile(ctx.state);
-    return setDefaults(ctx);
+    const bool written = setDefaults(ctx);
+    announceSettingsChanged(ctx);
+    return written;
 }
 
 } // namespace kelvaro

@@ -40,6 +40,8 @@ SettingsRead readSettingsFile(const QString& path, SharedState& into, QString* p
 
 // Writes the settings to OptionsFile in one step, keeping the creation date the file already has.
 // A failure is reported to the user and returns false; the settings in memory stay as they are.
+// Announces settingsChanged either way, as UpdateOptions and SetDefaultOptions do; a read that
+// repairs the file announces nothing: what it leaves in memory is what the file holds.
 bool WriteOptions(StoreContext& ctx);
 
 // Reads the settings from OptionsFile. A missing file is created with the defaults; a damaged one

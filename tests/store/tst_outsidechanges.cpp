@@ -1,5 +1,6 @@
 #include "store/ListMaintenance.h"
 #include "store/MessageFile.h"
+#include "store/StoreEvents.h"
 #include "store/TextCodec.h"
 #include "support/FileBytes.h"
 #include "support/StoreFixture.h"
@@ -12,6 +13,8 @@ using namespace Qt::StringLiterals;
 
 using namespace kelvaro;
 using namespace kelvaro::test;
+
+Q_DECLARE_METATYPE(kelvaro::ReloadOutcome)
 
 namespace {
 
@@ -132,6 +135,8 @@ private slots:
     void alarmChangesFollowTheRecord();
     void editedRepeatingRecordIsFoundAfterItRolled();
     void reloadTakesTheOutsideVersion();
+    void onlyANewTableIsAnnounced_data();
+    void onlyANewTableIsAnnounced();
     void ownSavesAndTouchesAreNoChange();
     void damagedOutsideVersionIsKeptAside_data();
     void damagedOutsideVersionIsKeptAside();
@@ -314,6 +319,61 @@ void TestOutsideChanges::reloadTakesTheOutsideVersion()
     QVERIFY(p.state.Messages(2, Field::Date).isString());
     QCOMPARE(ReloadMessageFile(p.ctx), ReloadOutcome::Unchanged);
     QVERIFY(p.ui.boxes.isEmpty());
+}
+
+void TestOutsideChanges::onlyANewTableIsAnnounced_data()
+{
+    QTest::addColumn<QString>("outside");  // what another program did to the file
+    QTest::addColumn<bool>("mineUnsaved"); // the table holds a change a failed save left
+    QTest::addColumn<ReloadOutcome>("outcome");
+    QTest::addColumn<int>("announced");
+
+    QTest::newRow("nothing") << "" << false << ReloadOutcome::Unchanged << 0;
+    QTest::newRow("a message added") << "append" << false << ReloadOutcome::Reloaded << 1;
+    QTest::newRow("added, mine made again on it")
+        << "append" << true << ReloadOutcome::Reloaded << 1;
+    QTest::newRow("deleted") << "remove file" << false << ReloadOutcome::Missing << 0;
+    QTest::newRow("damaged") << "damage" << false << ReloadOutcome::Kept << 0;
+}
+
+void TestOutsideChanges::onlyANewTableIsAnnounced()
+{
+    QFETCH(QString, outside);
+    QFETCH(bool, mineUnsaved);
+    QFETCH(ReloadOutcome, outcome);
+    QFETCH(int, announced);
+    Program p;
+    p.seed();
+    if (mineUnsaved) {
+        const int a = p.row(QStringLiteral("A"));
+        const MessageTable::Row before = p.state.Messages.row(a);
+        p.state.Messages(a, Field::Title) = QStringLiteral("A mine");
+        p.state.UnsavedChanges.push_back(MessageChange::replace(before, p.state.Messages.row(a)));
+    }
+    if (outside == u"append")
+        changeOutside(p.state.MessageFile, outside, {}, true);
+    else if (outside == u"remove file")
+        QVERIFY(QFile::remove(p.state.MessageFile));
+    else if (outside == u"damage")
+        writeBytes(p.state.MessageFile, "#2026-03-20#\r\n\"A\r\n");
+    QSignalSpy messages(&p.events, &StoreEvents::messagesChanged);
+    // The table as a window following the announcement finds it.
+    QStringList titlesSeen;
+    connect(&p.events, &StoreEvents::messagesChanged, this, [&p, &titlesSeen] {
+        for (int i = 1; i <= p.state.MessageCount; ++i)
+            titlesSeen << p.titleOf(i);
+        titlesSeen.sort();
+    });
+
+    QCOMPARE(ReloadMessageFile(p.ctx), outcome);
+
+    QCOMPARE(messages.size(), announced);
+    if (announced > 0) {
+        QStringList expected{"A", "B", "C", "D", "Outside"};
+        if (mineUnsaved)
+            expected[0] = QStringLiteral("A mine");
+        QCOMPARE(titlesSeen, expected);
+    }
 }
 
 void TestOutsideChanges::ownSavesAndTouchesAreNoChange()

@@ -1,5 +1,6 @@
 #include "store/MessageFile.h"
 #include "store/Settings.h"
+#include "store/StoreEvents.h"
 #include "support/FileBytes.h"
 #include "support/StoreFixture.h"
 
@@ -221,6 +222,8 @@ private slots:
     void repairsMissingSoundFiles_data();
     void repairsMissingSoundFiles();
     void reportsAFileThatCannotBeWritten();
+    void commandsThatWriteAnnounceIt_data();
+    void commandsThatWriteAnnounceIt();
     void defaultSoundsLieBesideTheProgram_data();
     void defaultSoundsLieBesideTheProgram();
 };
@@ -527,6 +530,71 @@ void TestSettings::reportsAFileThatCannotBeWritten()
     QCOMPARE(f.ui.boxes[0].style, int(UserInterface::Critical));
     QCOMPARE(f.state.MessageFile, f.dir.filePath(QStringLiteral("Kelvaro.rmf")));
     QVERIFY(!QFileInfo::exists(f.state.OptionsFile));
+}
+
+void TestSettings::commandsThatWriteAnnounceIt_data()
+{
+    QTest::addColumn<QString>("routine");
+    QTest::addColumn<QString>("file"); // what the settings file is before: ok, missing, blocked
+    QTest::addColumn<int>("announced");
+
+    QTest::newRow("write") << "WriteOptions"
+                           << "ok" << 1;
+    QTest::newRow("write that fails") << "WriteOptions"
+                                      << "blocked" << 1;
+    QTest::newRow("update") << "UpdateOptions"
+                            << "ok" << 1;
+    QTest::newRow("update of a missing file") << "UpdateOptions"
+                                              << "missing" << 1;
+    QTest::newRow("defaults") << "SetDefaultOptions"
+                              << "ok" << 1;
+    // Reading follows the file; what the windows show follows the commands.
+    QTest::newRow("read") << "ReadOptions"
+                          << "ok" << 0;
+    QTest::newRow("read that creates the file") << "ReadOptions"
+                                                << "missing" << 0;
+    QTest::newRow("read that repairs a sound") << "ReadOptions"
+                                               << "gone sound" << 0;
+}
+
+void TestSettings::commandsThatWriteAnnounceIt()
+{
+    QFETCH(QString, routine);
+    QFETCH(QString, file);
+    QFETCH(int, announced);
+    SettingsFixture f;
+    f.addDefaultSounds();
+    SharedState stored;
+    stored.AppDir = f.state.AppDir;
+    applyDefaultSettings(stored);
+    if (file == u"gone sound")
+        stored.SoundFile = QStringLiteral("/no/such/folder/pong.wav");
+    if (file != u"missing")
+        f.writeSettings(stored);
+    if (file == u"blocked") {
+        writeBytes(f.dir.filePath(QStringLiteral("blocked")), "not a folder");
+        f.state.OptionsFile = f.dir.filePath(QStringLiteral("blocked/Kelvaro.dat"));
+    }
+    QSignalSpy settings(&f.events, &StoreEvents::settingsChanged);
+    QSignalSpy messages(&f.events, &StoreEvents::messagesChanged);
+    int textColourSeen = -1;
+    connect(&f.events, &StoreEvents::settingsChanged, this,
+            [&f, &textColourSeen] { textColourSeen = f.state.TextBackColor; });
+
+    if (routine == u"WriteOptions")
+        WriteOptions(f.ctx);
+    else if (routine == u"UpdateOptions")
+        UpdateOptions(f.ctx, [](SharedState& s) { s.TextBackColor = 0xC0C0C0; });
+    else if (routine == u"SetDefaultOptions")
+        SetDefaultOptions(f.ctx);
+    else
+        ReadOptions(f.ctx);
+
+    QCOMPARE(settings.size(), announced);
+    QCOMPARE(messages.size(), 0);
+    // Told once the change is in memory: a window following it sees the new value.
+    if (routine == u"UpdateOptions")
+        QCOMPARE(textColourSeen, 0xC0C0C0);
 }
 
 void TestSettings::defaultSoundsLieBesideTheProgram_data()

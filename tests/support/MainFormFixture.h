@@ -4,6 +4,7 @@
 #include "gui/mainwindow/TickTimer.h"
 #include "support/Controls.h"
 #include "support/FakeSound.h"
+#include "support/FakeWindowOpening.h"
 #include "support/StoreFixture.h"
 
 #include <QCoreApplication>
@@ -18,13 +19,14 @@
 namespace kelvaro::test {
 
 // A main window over a fresh shared state, with a fake clock (15 March 2026, 10:00), scripted
-// boxes, recorded sounds, and an end of the process that only counts.
+// boxes, recorded sounds, the other windows recorded instead of opened, and an end of the process
+// that only counts.
 struct MainFormFixture : StoreFixture {
     MainFormFixture()
     {
         state.SoundFile = QStringLiteral("today.wav");
         form.setEndProcess([this] { ++processEnds; });
-        form.setOpenAlarmWindow([this] { alarmsOpened << state.AlarmRow; });
+        windows.alarm = [this](AlarmBoard&) { alarmsOpened << state.AlarmRow; };
     }
 
     // count records dated from the day after tomorrow on, one a day, so that none is due today.
@@ -64,7 +66,8 @@ struct MainFormFixture : StoreFixture {
     }
 
     FakeSound sound;
-    MainForm form{state, clock, locale, sound, ui};
+    FakeWindowOpening windows;
+    MainForm form{ctx, sound, windows};
     int processEnds = 0;
     QList<int> alarmsOpened;
 };

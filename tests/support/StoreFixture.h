@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/StoreContext.h"
+#include "store/StoreEvents.h"
 #include "support/FakeClock.h"
 #include "support/FakeUserInterface.h"
 
@@ -8,8 +9,8 @@
 
 namespace kelvaro::test {
 
-// A fresh shared state with a fake clock, a fixed locale and a scripted user interface, and a
-// temporary folder for the files a test writes.
+// A fresh shared state with a fake clock, a fixed locale, a scripted user interface and the
+// announcements windows follow, and a temporary folder for the files a test writes.
 struct StoreFixture {
     explicit StoreFixture(const QLocale& locale = QLocale(QLocale::Dutch, QLocale::Netherlands),
                           QDate today = QDate(2026, 3, 15))
@@ -41,7 +42,8 @@ struct StoreFixture {
     FakeClock clock;
     DateLocale locale;
     FakeUserInterface ui;
-    StoreContext ctx{state, clock, locale, ui};
+    StoreEvents events;
+    StoreContext ctx{state, clock, locale, ui, &events};
 };
 
 } // namespace kelvaro::test

@@ -1,6 +1,5 @@
 #include "gui/alarms/Alarm.h"
 
-#include "gui/mainwindow/MainForm.h"
 #include "gui/widgets/BgrColour.h"
 #include "gui/widgets/Twips.h"
 #include "gui/widgets/WindowRoutines.h"
@@ -72,9 +71,9 @@ QLineEdit* boldBox(QWidget* parent, const QString& name, const QRect& place)
 } // namespace
 
 Alarm::Alarm(SharedState& state, const Clock& clock, const DateLocale& locale, Sound& sound,
-             UserInterface& ui, MainForm& mainForm, QWidget* parent)
+             UserInterface& ui, AlarmBoard& board, QWidget* parent)
     : QDialog(parent), m_state(state), m_clock(clock), m_locale(locale), m_sound(sound), m_ui(ui),
-      m_mainForm(mainForm), m_ctx{state, clock, locale, ui}
+      m_board(board), m_ctx{state, clock, locale, ui}
 {
     setObjectName(QStringLiteral("Alarm"));
     setWindowTitle(QStringLiteral("Alarm!"));
@@ -207,7 +206,7 @@ void Alarm::Timer1_Timer()
     This_Time->setText(m_clock.now().time().toString(QStringLiteral("hh:mm:ss")));
     // The main window's clock tick that opened this window waits for it to close; its clock
     // shows the time on meanwhile.
-    m_mainForm.setClockText(This_Time->text());
+    m_board.setClockText(This_Time->text());
 }
 
 void Alarm::Command2_Click()
@@ -224,13 +223,13 @@ void Alarm::Snooze_Button_Click()
     // As texts "hh:mm" compare as times do; five minutes past a late alarm is early tomorrow.
     if (next > hhmm(rowTime)) {
         for (int slot = 1; slot <= BoardSlots && !m_dateText.isEmpty(); ++slot) {
-            QString caption = m_mainForm.dateCaption(slot);
+            QString caption = m_board.dateCaption(slot);
             const QString old =
                 caption.contains(m_dateText) ? shownTime(caption, rowTime) : QString();
             if (old.isEmpty())
                 continue;
             caption.replace(caption.indexOf(old), old.size(), next);
-            m_mainForm.setDateCaption(slot, caption);
+            m_board.setDateCaption(slot, caption);
             break;
         }
         for (int i = 1; i <= recordCount(); ++i) {
@@ -269,11 +268,11 @@ void Alarm::Form_Unload()
     if (!Snoozed) {
         const QString rowTime = m_row[ShownField::AlarmTime - 1].toText(m_locale);
         for (int slot = 1; slot <= BoardSlots && !m_dateText.isEmpty(); ++slot) {
-            const QString caption = m_mainForm.dateCaption(slot);
+            const QString caption = m_board.dateCaption(slot);
             const QString time =
                 caption.contains(m_dateText) ? shownTime(caption, rowTime) : QString();
             if (!time.isEmpty())
-                m_mainForm.setDateCaption(
+                m_board.setDateCaption(
                     slot, RemoveText(caption, QStringLiteral("/ ") + time + QStringLiteral(" h ")));
         }
         bool cleared = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/alarms/AlarmBoard.h"
 #include "store/StoreContext.h"
 #include "store/Table.h"
 
@@ -13,7 +14,6 @@ class QTimer;
 
 namespace kelvaro {
 
-class MainForm;
 class Sound;
 
 // The window that rings a message's alarm: row AlarmRow of the display list, its title, body and
@@ -21,14 +21,14 @@ class Sound;
 // moves it five minutes on. Escape does nothing here. Either way the message file is saved, so the
 // alarm does not ring again, or rings at its new time, after a restart.
 //
-// Opened modally by the main window's clock; it writes the main window's board date lines and
-// clock while it is up.
+// Opened modally by the main window's clock; it writes the board's date lines and clock while it
+// is up.
 class Alarm final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Alarm)
 public:
     Alarm(SharedState& state, const Clock& clock, const DateLocale& locale, Sound& sound,
-          UserInterface& ui, MainForm& mainForm, QWidget* parent = nullptr);
+          UserInterface& ui, AlarmBoard& board, QWidget* parent = nullptr);
     ~Alarm() override;
 
     // Set by the snooze button just before it closes the window; closing tells a snooze from a
@@ -61,7 +61,7 @@ private:
     const DateLocale& m_locale;
     Sound& m_sound;
     UserInterface& m_ui;
-    MainForm& m_mainForm;
+    AlarmBoard& m_board;
     StoreContext m_ctx;
     // The row as it was when the window opened.
     ShownTable::Row m_row;

@@ -31,8 +31,8 @@ class Simple_Alarm final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Simple_Alarm)
 public:
-    // The text boxes take TextBackColor again: the options dialog changed it.
-    Q_INVOKABLE void applyTextBackColor();
+    // The text boxes take TextBackColor again: the settings changed.
+    void applyTextBackColor();
     // Each box holds at most this many characters: a countdown of up to 99999 minutes.
     static constexpr int EntryLength = 5;
 

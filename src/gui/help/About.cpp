@@ -1,6 +1,5 @@
 #include "gui/help/About.h"
 
-#include "gui/widgets/OpenWindows.h"
 #include "gui/widgets/ProgramIcon.h"
 #include "gui/widgets/Twips.h"
 #include "gui/widgets/WindowRoutines.h"
@@ -59,11 +58,9 @@ void About::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
 }
 
-About* ShowAbout()
+About* ShowAbout(WindowOpener<About>& box)
 {
-    About* about = openWindow<About>();
-    if (!about)
-        about = new About;
+    About* about = box.windowOrNew();
     about->setWindowState(about->windowState() & ~Qt::WindowMinimized);
     CenterForm(about);
     bringForward(about);

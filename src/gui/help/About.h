@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/widgets/WindowOpener.h"
+
 #include <QWidget>
 
 class QKeyEvent;
@@ -23,8 +25,8 @@ private:
     QLabel* m_label1;
 };
 
-// Opens the About box centred on the screen, or brings it forward, centred again, when it is open
-// already. The main window's "&About..." and the tray's "&About Kelvaro" call this.
-About* ShowAbout();
+// Opens the About box centred on the screen, or brings forward the one about keeps open, centred
+// again. The main window's "&About..." and the tray's "&About Kelvaro" come here.
+About* ShowAbout(WindowOpener<About>& about);
 
 } // namespace kelvaro

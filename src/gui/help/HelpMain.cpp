@@ -2,7 +2,6 @@
 
 #include "gui/help/HelpPage.h"
 #include "gui/help/TopicLabel.h"
-#include "gui/widgets/OpenWindows.h"
 #include "gui/widgets/Twips.h"
 #include "gui/widgets/WindowRoutines.h"
 
@@ -193,11 +192,9 @@ QPoint HelpPagePlace(const QSize& pageFrame, const QRect& screen, const QPoint& 
     return place;
 }
 
-HelpMain* ShowHelp()
+HelpMain* ShowHelp(WindowOpener<HelpMain>& contents)
 {
-    HelpMain* help = openWindow<HelpMain>();
-    if (!help)
-        help = new HelpMain;
+    HelpMain* help = contents.windowOrNew();
     // Out of the taskbar first: a minimized window is not moved.
     help->setWindowState(help->windowState() & ~Qt::WindowMinimized);
     CenterForm(help);

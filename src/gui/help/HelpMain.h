@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/help/HelpTexts.h"
+#include "gui/widgets/WindowOpener.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -44,9 +45,9 @@ private:
 // pixels; the result is the top left corner of the page's frame.
 QPoint HelpPagePlace(const QSize& pageFrame, const QRect& screen, const QPoint& offset);
 
-// Opens the help's contents window, or brings it forward when it is open already, and places it
-// in either case: centred on the screen, then 1500 twips to the left and 100 twips up. The main
-// window's "&Help..." (F1) calls this.
-HelpMain* ShowHelp();
+// Opens the help's contents window, or brings forward the one help keeps open, and places it in
+// either case: centred on the screen, then 1500 twips to the left and 100 twips up. The main
+// window's "&Help..." (F1) comes here.
+HelpMain* ShowHelp(WindowOpener<HelpMain>& help);
 
 } // namespace kelvaro

@@ -170,9 +170,13 @@ void Board::UpdateBoard()
 
 void Board::applyScrollDelay()
 {
-    // Only a timer that turns pages with a real interval takes the new delay now; a stopped one,
-    // or one about to give its single tick, takes it when the board restarts it.
-    if (Show_Delay->isActive() && Show_Delay->interval() != 0 && Show_Delay->interval() != 1)
+    // Only a timer that turns pages with a real interval takes a new delay now; a stopped one,
+    // or one about to give its single tick, takes it when the board restarts it. The interval is
+    // the delay it last took: the same delay again leaves the page turning where it is, as every
+    // write of the settings comes here.
+    const int applied = Show_Delay->interval();
+    if (m_ctx.state.ScrollDelay != applied && Show_Delay->isActive() && applied != 0 &&
+        applied != 1)
         Show_Delay->setInterval(m_ctx.state.ScrollDelay);
 }
 

@@ -5,6 +5,7 @@
 #include "gui/widgets/Twips.h"
 #include "gui/widgets/WindowRoutines.h"
 #include "store/Settings.h"
+#include "store/StoreEvents.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -95,6 +96,13 @@ IconClock::IconClock(StoreContext& ctx, std::function<void()> restoreMainWindow,
     // At least the icon's own size, and wide enough for its texts in the face this system has.
     setFixedSize(twips.size(ClientWidth, ClientHeight).expandedTo(layout->sizeHint()));
     placeOnScreen();
+
+    // On the screen, the icon keeps to "Clock icon always on top" as the settings say now.
+    if (m_ctx.events)
+        connect(m_ctx.events, &StoreEvents::settingsChanged, this, [this] {
+            if (isVisible())
+                SetOnTop(this, m_ctx.state.ClockOnTop);
+        });
 }
 
 void IconClock::placeOnScreen()

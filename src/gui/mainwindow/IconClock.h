@@ -14,7 +14,8 @@ namespace kelvaro {
 // main window's clock feeds it (setTexts); it shows the time itself only when it is shown.
 //
 // It is placed at ClockLeft, ClockTop (twips), pulled back onto the screen; dragged by its
-// background or its texts; kept above other windows when ClockOnTop is set. A double-click on
+// background or its texts; kept above other windows when ClockOnTop is set, also when the setting
+// changes while it is up. A double-click on
 // the icon picture (or Enter while the icon is the active window), or any other close, brings the
 // main window back first; a position the user dragged it to is written to the settings file when it
 // closes.

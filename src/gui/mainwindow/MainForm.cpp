@@ -6,6 +6,7 @@
 #include "gui/widgets/BgrColour.h"
 #include "gui/widgets/Twips.h"
 #include "platform/FileWatch.h"
+#include "store/StoreEvents.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -71,10 +72,9 @@ QString wrapCaption(const QString& caption, const QFontMetrics& metrics, int wid
 
 } // namespace
 
-MainForm::MainForm(SharedState& state, const Clock& clock, const DateLocale& locale, Sound& sound,
-                   UserInterface& ui, QWidget* parent)
-    : QMainWindow(parent), m_state(state), m_clock(clock), m_locale(locale), m_sound(sound),
-      m_ui(ui), m_ctx{state, clock, locale, ui},
+MainForm::MainForm(const StoreContext& ctx, Sound& sound, WindowOpening& windows, QWidget* parent)
+    : QMainWindow(parent), m_state(ctx.state), m_clock(ctx.clock), m_locale(ctx.locale),
+      m_sound(sound), m_ui(ctx.ui), m_ctx(ctx), m_windows(windows),
       // Ending at once means nothing else runs: no close handling, no saving, no destructors.
       m_endProcess([] { std::_Exit(EXIT_SUCCESS); }),
       m_systemDateFormat([] { return QLocale::system().dateFormat(QLocale::ShortFormat); }),
@@ -106,8 +106,6 @@ MainForm::MainForm(SharedState& state, const Clock& clock, const DateLocale& loc
     m_minimizer = new TrayMinimizer(m_ctx, this);
     buildMenus();
     buildTrayMenu();
-    // The options dialog belongs to this window; tests may put a recorder in its place.
-    m_showOptions = [this] { showOptions(); };
     buildLeftColumn(client, twips);
     m_board = new Board(m_ctx, m_sound, client);
     m_board->setWindowUp([this] { return isNormalState(); });
@@ -140,6 +138,11 @@ MainForm::MainForm(SharedState& state, const Clock& clock, const DateLocale& loc
     m_messageWatch = new FileWatch(this);
     m_messageWatch->setObjectName(QStringLiteral("MessageFileWatch"));
     connect(m_messageWatch, &FileWatch::changed, this, &MainForm::MessageFile_Changed);
+
+    // Without the store's announcements the board would not follow a file read again.
+    Q_ASSERT(m_ctx.events);
+    connect(m_ctx.events, &StoreEvents::settingsChanged, this, &MainForm::followSettings);
+    connect(m_ctx.events, &StoreEvents::messagesChanged, this, &MainForm::showLoadedMessages);
 }
 
 MainForm::~MainForm() = default;
@@ -203,11 +206,6 @@ void MainForm::buildLeftColumn(QWidget* client, const Twips& twips)
 void MainForm::setEndProcess(std::function<void()> endProcess)
 {
     m_endProcess = std::move(endProcess);
-}
-
-void MainForm::setOpenAlarmWindow(std::function<void()> openAlarmWindow)
-{
-    m_openAlarmWindow = std::move(openAlarmWindow);
 }
 
 void MainForm::applyTextBackColor()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/alarms/AlarmBoard.h"
 #include "store/StoreContext.h"
 
 #include <QMainWindow>
@@ -15,28 +16,31 @@ class QTimer;
 namespace kelvaro {
 
 class Board;
-class Editor;
 class FileWatch;
-class Select_Message;
 class SingleInstance;
 class Sound;
 class TickTimer;
 class TrayMinimizer;
 class Twips;
+class WindowOpening;
 
 // The main window: the clock and date, the menus and command buttons, and the board of four
 // messages a page (Board); minimizing is left to a TrayMinimizer. Its timers drive what happens
 // without the user: the clock (Klok), the deferred rebuild (Update_Delay) and the auto-minimize
 // (Auto_Close_Timer); the board's Show_Delay turns the pages.
 //
+// It follows what the store announces: the settings and the message table it shows. Every other
+// window opens through `windows`.
+//
 // Controls and timers carry the program's names as object names ("Message1_Title", "Show_Delay"),
 // so tests find them with findChild().
-class MainForm final : public QMainWindow {
+class MainForm final : public QMainWindow, public AlarmBoard {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MainForm)
 public:
-    MainForm(SharedState& state, const Clock& clock, const DateLocale& locale, Sound& sound,
-             UserInterface& ui, QWidget* parent = nullptr);
+    // ctx carries the store's announcements.
+    MainForm(const StoreContext& ctx, Sound& sound, WindowOpening& windows,
+             QWidget* parent = nullptr);
     ~MainForm() override;
 
     // The load sequence: single instance, files, settings, the refused auto-launch, clock,
@@ -62,51 +66,23 @@ public:
     // Brings the window back from minimized (from the tray, its menu or the clock icon), or to
     // the front when it is up; the clock icon closes and the clock ticks every second again.
     void restoreWindow();
-    // The one way to open the options dialog: opens it, or brings it forward when it is open.
-    // The "O&ptions" button and the "&Options..." menu item call it after clearing AutoClose.
-    void showOptions();
-    // What the options dialog's OK changes here at once: the tray icon for the minimize mode, the
-    // page timer's delay when it changed, the text colour.
-    void applyOptions(bool scrollDelayChanged);
-    // Gives the text boxes the colour TextBackColor. Every window with text boxes has this, so
-    // that a new colour reaches the open windows.
-    Q_INVOKABLE void applyTextBackColor();
+    // Gives the text boxes the colour TextBackColor.
+    void applyTextBackColor();
 
     // Ends the process at once, without saving: the clock calls it when the date jumped.
     // Tests put a recorder in its place.
     void setEndProcess(std::function<void()> endProcess);
-    // Opens the alarm window for Shown row AlarmRow and returns when it has closed.
-    void setOpenAlarmWindow(std::function<void()> openAlarmWindow);
-    // Shows the filled message editor and returns when it has closed (exec() when not set).
-    void setShowEditor(std::function<void(Editor&)> showEditor);
-
-    // Asks for the calendar file to import from or export to; an empty name when the user
-    // cancels. The desktop's file dialog when not set.
-    enum class CalendarFileUse { Import, Export };
-    void setAskCalendarFile(std::function<QString(CalendarFileUse)> askCalendarFile);
-
-    // Show the windows the commands open, not modal. The countdown alarm, the notebook and the
-    // options dialog are connected by whoever makes them; help and About default to the
-    // program's own.
-    void setShowCountdown(std::function<void()> showCountdown);
-    void setShowNotes(std::function<void()> showNotes);
-    void setShowOptions(std::function<void()> showOptions);
-    void setShowHelp(std::function<void()> showHelp);
-    void setShowAbout(std::function<void()> showAbout);
 
     // The tray icon's pop-up menu, its first item the default.
     QMenu* trayMenu() const;
-    // The message list while it is open.
-    Select_Message* messageList() const;
 
-    // What the alarm window changes on this window: the date line of board slot 1 to 4, and the
-    // clock, which it keeps running while the clock's tick waits for it.
-    QString dateCaption(int slot) const;
-    void setDateCaption(int slot, const QString& caption);
-    void setClockText(const QString& text);
+    // The board the alarm window rings over.
+    QString dateCaption(int slot) const override;
+    void setDateCaption(int slot, const QString& caption) override;
+    void setClockText(const QString& text) override;
 
-    // Shows the messages of a file just read, as opening a file does: the board rebuilt from its
-    // first page on and the message list, when open, built again.
+    // Shows the messages of a file read again, as opening a file does: the board rebuilt from
+    // its first page on. The message list, when open, follows by itself.
     void showLoadedMessages();
     // Watches MessageFile from now on, for changes made outside the program.
     void watchMessageFile();
@@ -165,7 +141,9 @@ private:
     void buildMenus();
     void buildTrayMenu();
     void openFilePicker(PickMode mode);
-    QString askCalendarFile(CalendarFileUse use);
+    // What this window follows of a change of the settings: the tray icon for the minimize mode,
+    // the page timer's delay when it changed, the text colour.
+    void followSettings();
     bool isNormalState() const;
     void checkAlarms(const QDateTime& now);
     void endForChangedDateFormat();
@@ -174,7 +152,6 @@ private:
     // it. True when it was.
     bool rollOverTo(const QString& today);
     void positionWindow();
-    void openAlarmWindow();
 
     SharedState& m_state;
     const Clock& m_clock;
@@ -182,16 +159,8 @@ private:
     Sound& m_sound;
     UserInterface& m_ui;
     StoreContext m_ctx;
+    WindowOpening& m_windows;
     std::function<void()> m_endProcess;
-    std::function<void()> m_openAlarmWindow = [this] { openAlarmWindow(); };
-    std::function<void(Editor&)> m_showEditor;
-    std::function<void()> m_showCountdown;
-    std::function<void()> m_showNotes;
-    std::function<void()> m_showOptions;
-    std::function<void()> m_showHelp;
-    std::function<void()> m_showAbout;
-    std::function<QString(CalendarFileUse)> m_askCalendarFile;
-    QPointer<Select_Message> m_messageList;
     FileWatch* m_messageWatch = nullptr;
     bool m_unloading = false;
     std::function<QString()> m_systemDateFormat;

@@ -1,6 +1,5 @@
-// The main window's side of an alarm: it opens the alarm window and lets it change the board's
-// date lines and the clock.
-#include "gui/alarms/Alarm.h"
+// The main window as the board an alarm window rings over: the alarm changes its date lines and
+// keeps its clock running.
 #include "gui/mainwindow/Board.h"
 #include "gui/mainwindow/MainForm.h"
 
@@ -8,12 +7,6 @@
 #include <QLineEdit>
 
 namespace kelvaro {
-
-void MainForm::openAlarmWindow()
-{
-    Alarm alarm(m_state, m_clock, m_locale, m_sound, m_ui, *this);
-    alarm.exec();
-}
 
 QString MainForm::dateCaption(int slot) const
 {

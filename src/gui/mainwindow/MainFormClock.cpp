@@ -5,6 +5,7 @@
 #include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/TickTimer.h"
 #include "gui/mainwindow/TrayMinimizer.h"
+#include "gui/mainwindow/WindowOpening.h"
 
 #include <QLineEdit>
 #include <QTimer>
@@ -109,8 +110,7 @@ void MainForm::checkAlarms(const QDateTime& now)
         const QTime due = alarmMinute(alarm.toText(m_locale));
         if (due.isValid() && minute >= due) {
             m_state.AlarmRow = static_cast<quint8>(i);
-            if (m_openAlarmWindow)
-                m_openAlarmWindow();
+            m_windows.showAlarm(*this);
             return;
         }
     }

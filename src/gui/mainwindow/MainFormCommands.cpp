@@ -1,45 +1,12 @@
 // The commands of the main window's menus, buttons and tray menu. Each one that counts as a user
 // action clears AutoClose; those that read the settings file afterwards re-arm it when the saved
 // setting is on, those that read it first leave it cleared.
-#include "gui/help/About.h"
-#include "gui/help/HelpMain.h"
 #include "gui/mainwindow/MainForm.h"
-#include "gui/messages/Select_Message.h"
-#include "gui/widgets/OpenWindows.h"
+#include "gui/mainwindow/WindowOpening.h"
 #include "store/Settings.h"
 #include "store/Startup.h"
 
 namespace kelvaro {
-
-void MainForm::setShowCountdown(std::function<void()> showCountdown)
-{
-    m_showCountdown = std::move(showCountdown);
-}
-
-void MainForm::setShowNotes(std::function<void()> showNotes)
-{
-    m_showNotes = std::move(showNotes);
-}
-
-void MainForm::setShowOptions(std::function<void()> showOptions)
-{
-    m_showOptions = std::move(showOptions);
-}
-
-void MainForm::setShowHelp(std::function<void()> showHelp)
-{
-    m_showHelp = std::move(showHelp);
-}
-
-void MainForm::setShowAbout(std::function<void()> showAbout)
-{
-    m_showAbout = std::move(showAbout);
-}
-
-Select_Message* MainForm::messageList() const
-{
-    return m_messageList && m_messageList->isVisible() ? m_messageList.data() : nullptr;
-}
 
 void MainForm::GetSystemDirs()
 {
@@ -67,7 +34,7 @@ void MainForm::openFilePicker(PickMode mode)
     s.PickNewFile = false;
     s.PickSound = mode == PickMode::Sound;
     s.PickAlarmSound = mode == PickMode::AlarmSound;
-    m_ui.showFilePicker();
+    m_windows.showFilePicker();
 }
 
 void MainForm::mOpen_file_Click()
@@ -92,37 +59,25 @@ void MainForm::mQuit_Click()
 void MainForm::Edit_Message_Click()
 {
     m_state.AutoClose = false;
-    if (Select_Message* open = messageList()) {
-        bringForward(open);
-        return;
-    }
-    m_messageList = new Select_Message(
-        m_ctx, m_sound, [this] { New_Message_Click(); }, this);
-    if (m_showEditor)
-        m_messageList->setShowEditor(m_showEditor);
-    m_messageList->show();
-    m_messageList->activateWindow();
+    m_windows.showMessageList(*this);
 }
 
 void MainForm::Simple_Click()
 {
     m_state.AutoClose = false;
-    if (m_showCountdown)
-        m_showCountdown();
+    m_windows.showCountdown();
 }
 
 void MainForm::Edit_Notes_Click()
 {
-    if (m_showNotes)
-        m_showNotes();
+    m_windows.showNotes();
     m_state.AutoClose = false;
 }
 
 void MainForm::Options_Button_Click()
 {
     m_state.AutoClose = false;
-    if (m_showOptions)
-        m_showOptions();
+    m_windows.showOptions();
 }
 
 void MainForm::Command4_Click()
@@ -168,19 +123,13 @@ void MainForm::mShortcut_Click()
 
 void MainForm::mHelpMain_Click()
 {
-    if (m_showHelp)
-        m_showHelp();
-    else
-        ShowHelp();
+    m_windows.showHelp();
 }
 
 void MainForm::mAbout_Click()
 {
     m_state.AutoClose = false;
-    if (m_showAbout)
-        m_showAbout();
-    else
-        ShowAbout();
+    m_windows.showAbout();
 }
 
 void MainForm::mTrayOpen_Click()
@@ -191,10 +140,7 @@ void MainForm::mTrayOpen_Click()
 void MainForm::mTrayAboiut_Click()
 {
     // From the tray the window is not being used: auto-minimize keeps its course.
-    if (m_showAbout)
-        m_showAbout();
-    else
-        ShowAbout();
+    m_windows.showAbout();
 }
 
 void MainForm::mTrayClose_Click()

@@ -2,6 +2,7 @@
 // double-click on a message of the board.
 #include "gui/mainwindow/Board.h"
 #include "gui/mainwindow/MainForm.h"
+#include "gui/mainwindow/WindowOpening.h"
 #include "gui/messages/Editor.h"
 #include "gui/messages/EditorOpening.h"
 
@@ -11,14 +12,9 @@
 
 namespace kelvaro {
 
-void MainForm::setShowEditor(std::function<void(Editor&)> showEditor)
-{
-    m_showEditor = std::move(showEditor);
-}
-
 void MainForm::New_Message_Click()
 {
-    OpenNewMessage(m_ctx, m_sound, this, m_showEditor ? m_showEditor : ShowEditor(execEditor));
+    OpenNewMessage(m_ctx, m_sound, this, [this](Editor& editor) { m_windows.showEditor(editor); });
 }
 
 void MainForm::Message_DblClick(int slot)
@@ -34,7 +30,7 @@ void MainForm::Message_DblClick(int slot)
             continue;
         m_state.CurrentMessage = static_cast<qint16>(i);
         m_state.NewMessage = false;
-        LoadEditor(m_ctx, m_sound, this, m_showEditor ? m_showEditor : ShowEditor(execEditor));
+        LoadEditor(m_ctx, m_sound, this, [this](Editor& editor) { m_windows.showEditor(editor); });
         return;
     }
 }

@@ -1,47 +1,19 @@
 // The iCalendar commands of the File menu: every message out to a calendar file, and the events
 // of a calendar file in as messages.
 #include "gui/mainwindow/MainForm.h"
+#include "gui/mainwindow/WindowOpening.h"
 #include "ical/CalendarExport.h"
 #include "ical/ImportMerge.h"
 #include "store/FileSafety.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace kelvaro {
 
-namespace {
-
-const QString CalendarFilter = QStringLiteral("iCalendar files (*.ics);;All files (*)");
-
-} // namespace
-
-void MainForm::setAskCalendarFile(std::function<QString(CalendarFileUse)> askCalendarFile)
-{
-    m_askCalendarFile = std::move(askCalendarFile);
-}
-
-QString MainForm::askCalendarFile(CalendarFileUse use)
-{
-    if (m_askCalendarFile)
-        return m_askCalendarFile(use);
-    if (use == CalendarFileUse::Import)
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Import iCalendar File"),
-                                            QFileInfo(m_state.MessageFile).absolutePath(),
-                                            CalendarFilter);
-    const QFileInfo messages(m_state.MessageFile);
-    const QString suggested = messages.dir().filePath((messages.completeBaseName().isEmpty()
-                                                           ? QStringLiteral("Kelvaro")
-                                                           : messages.completeBaseName()) +
-                                                      QStringLiteral(".ics"));
-    return QFileDialog::getSaveFileName(this, QStringLiteral("Export iCalendar File"), suggested,
-                                        CalendarFilter);
-}
-
 void MainForm::mImport_ics_Click()
 {
     m_state.AutoClose = false;
-    const QString path = askCalendarFile(CalendarFileUse::Import);
+    const QString path = m_windows.askCalendarFile(WindowOpening::CalendarFileUse::Import, this);
     if (path.isEmpty())
         return;
     if (importCalendarFile(m_ctx, path))
@@ -51,7 +23,7 @@ void MainForm::mImport_ics_Click()
 void MainForm::mExport_ics_Click()
 {
     m_state.AutoClose = false;
-    QString path = askCalendarFile(CalendarFileUse::Export);
+    QString path = m_windows.askCalendarFile(WindowOpening::CalendarFileUse::Export, this);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())

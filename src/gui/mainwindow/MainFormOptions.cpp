@@ -1,30 +1,16 @@
-// What the options dialog changes on the main window.
+// What the main window follows of a change of the settings (the options dialog's OK, a sound
+// chosen, the clock icon moved): each window follows it by itself.
 #include "gui/mainwindow/Board.h"
 #include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/TrayMinimizer.h"
-#include "gui/settings/Options.h"
-#include "gui/widgets/WindowRoutines.h"
-
-#include <QApplication>
-#include <QSystemTrayIcon>
 
 namespace kelvaro {
 
-void MainForm::showOptions()
+void MainForm::followSettings()
 {
-    ShowOptions(m_ctx, *this);
-}
-
-void MainForm::applyOptions(bool scrollDelayChanged)
-{
-    if (scrollDelayChanged)
-        m_board->applyScrollDelay();
+    m_board->applyScrollDelay();
     m_minimizer->applyOptions();
-
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->metaObject()->indexOfMethod("applyTextBackColor()") >= 0)
-            QMetaObject::invokeMethod(window, "applyTextBackColor");
-    }
+    applyTextBackColor();
 }
 
 } // namespace kelvaro

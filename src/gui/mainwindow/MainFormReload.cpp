@@ -1,7 +1,6 @@
 // Changes made to the message file outside the program (a sync program, a hand edit, another
 // copy of Kelvaro): the file is watched, read again when it changed, and the board shows it.
 #include "gui/mainwindow/MainForm.h"
-#include "gui/messages/Select_Message.h"
 #include "platform/FileWatch.h"
 #include "store/MessageFile.h"
 #include "store/PathRoutines.h"
@@ -21,8 +20,6 @@ void MainForm::showLoadedMessages()
     m_state.CurrentPage = 0;
     m_state.JustLoaded = true;
     UpdateBoard();
-    if (Select_Message* list = messageList())
-        list->rebuild();
 }
 
 void MainForm::MessageFile_Changed()
@@ -33,9 +30,9 @@ void MainForm::MessageFile_Changed()
         m_messageWatch->retryLater();
         return;
     }
+    // Read again, the board and the message list have followed it by the time this returns.
     if (ReloadMessageFile(m_ctx) != ReloadOutcome::Reloaded)
         return;
-    showLoadedMessages();
     m_ui.showNotice(QStringLiteral("The message file \"%1\" was changed outside Kelvaro and has "
                                    "been read again.")
                         .arg(FileNameOf(m_state.MessageFile)));

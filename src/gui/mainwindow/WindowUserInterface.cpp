@@ -4,7 +4,6 @@
 #include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/Notify.h"
 #include "gui/settings/FileSelector.h"
-#include "gui/widgets/OpenWindows.h"
 #include "platform/Shortcuts.h"
 #include "platform/Sound.h"
 
@@ -125,8 +124,12 @@ void WindowUserInterface::updateBoard()
 
 void WindowUserInterface::closeClockIcon()
 {
-    if (IconClock* icon = openWindow<IconClock>())
-        icon->discard();
+    // The main window's, which need not be at hand: the settings may go back to their defaults
+    // before it is made.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* icon = qobject_cast<IconClock*>(window); icon && icon->isVisible())
+            icon->discard();
+    }
 }
 
 void WindowUserInterface::showFilePicker()

@@ -184,8 +184,13 @@ void Editor::Command2_Click()
     // cannot silently put the old date back.
     if (!takeTypedDate())
         return;
-    Set_Alarm dialog(m_ctx, *Alarm_Time_Text, this);
+    Set_Alarm dialog(m_ctx, this);
     dialog.exec();
+    // The box's enabled state alone says whether the message has an alarm.
+    if (const std::optional<AlarmChoice> choice = dialog.choice()) {
+        Alarm_Time_Text->setText(choice->time);
+        Alarm_Time_Text->setEnabled(choice->on);
+    }
     Form_Activate();
 }
 

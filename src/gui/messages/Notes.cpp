@@ -7,6 +7,7 @@
 #include "store/MessageFile.h"
 #include "store/NotesFile.h"
 #include "store/PathRoutines.h"
+#include "store/StoreEvents.h"
 #include "store/TextCodec.h"
 
 #include <QCloseEvent>
@@ -36,9 +37,8 @@ QString fileText(QString boxText)
 
 } // namespace
 
-Notes::Notes(SharedState& state, const Clock& clock, const DateLocale& locale, UserInterface& ui,
-             QWidget* parent)
-    : QDialog(parent, FixedDialogFlags), m_state(state), m_ui(ui), m_ctx{state, clock, locale, ui}
+Notes::Notes(const StoreContext& ctx, QWidget* parent)
+    : QDialog(parent, FixedDialogFlags), m_state(ctx.state), m_ui(ctx.ui), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("Notes"));
     setWindowTitle(QStringLiteral("Notes"));
@@ -72,6 +72,8 @@ Notes::Notes(SharedState& state, const Clock& clock, const DateLocale& locale, U
     Form_Load();
     connect(Text1, &QPlainTextEdit::textChanged, this, [this] { NotesChanged = true; });
     Text1->setFocus();
+    if (m_ctx.events)
+        connect(m_ctx.events, &StoreEvents::settingsChanged, this, &Notes::applyTextBackColor);
 }
 
 void Notes::applyTextBackColor()

@@ -24,11 +24,10 @@ class Notes final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Notes)
 public:
-    // The text boxes take TextBackColor again: the options dialog changed it.
-    Q_INVOKABLE void applyTextBackColor();
+    // The text box takes TextBackColor again: the settings changed.
+    void applyTextBackColor();
     // Reads the notes file, creating it first when it is missing.
-    Notes(SharedState& state, const Clock& clock, const DateLocale& locale, UserInterface& ui,
-          QWidget* parent = nullptr);
+    explicit Notes(const StoreContext& ctx, QWidget* parent = nullptr);
 
     // The text was changed since it was read or saved.
     bool NotesChanged = false;
@@ -69,13 +68,11 @@ private:
 // for the life of the program and call show(). The first call makes the window and reads the
 // notes file; while it is open a call only brings it to the front.
 //
-//     NotesOpener m_notes{m_state, m_clock, m_locale, m_ui};
+//     NotesOpener m_notes{m_ctx};
 //     m_notes.show();
 class NotesOpener final : public WindowOpener<Notes> {
 public:
-    NotesOpener(SharedState& state, const Clock& clock, const DateLocale& locale, UserInterface& ui)
-        : WindowOpener(
-              [&state, &clock, &locale, &ui] { return new Notes(state, clock, locale, ui); })
+    explicit NotesOpener(const StoreContext& ctx) : WindowOpener([ctx] { return new Notes(ctx); })
     {
     }
 };

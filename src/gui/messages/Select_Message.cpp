@@ -6,6 +6,7 @@
 #include "store/ListMaintenance.h"
 #include "store/MessageFile.h"
 #include "store/RecordIdentity.h"
+#include "store/StoreEvents.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -80,13 +81,14 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 
 } // namespace
 
-Select_Message::Select_Message(StoreContext& ctx, Sound& sound, std::function<void()> newMessage,
-                               QWidget* parent)
+Select_Message::Select_Message(StoreContext& ctx, Sound& sound, ShowEditor showEditor,
+                               std::function<void()> newMessage, QWidget* parent)
     // A fixed size: nothing to enlarge.
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      m_state(ctx.state), m_ctx(ctx), m_sound(sound), m_newMessage(std::move(newMessage))
+      m_state(ctx.state), m_ctx(ctx), m_sound(sound), m_showEditor(std::move(showEditor)),
+      m_newMessage(std::move(newMessage))
 {
     setObjectName(QStringLiteral("Select_Message"));
     setWindowTitle(QStringLiteral("Message list"));
@@ -99,6 +101,14 @@ Select_Message::Select_Message(StoreContext& ctx, Sound& sound, std::function<vo
     applyTextBackColor();
     CenterForm(this);
     rebuild();
+
+    if (ctx.events) {
+        connect(ctx.events, &StoreEvents::settingsChanged, this,
+                &Select_Message::applyTextBackColor);
+        // Made after the main window, so connected after it: the board is rebuilt first, and
+        // that rolls the dates forward and sorts the table the lines are built from.
+        connect(ctx.events, &StoreEvents::messagesChanged, this, &Select_Message::rebuild);
+    }
 }
 
 void Select_Message::buildControls()
@@ -151,11 +161,6 @@ void Select_Message::buildControls()
     setTabOrder(Command1, Delete);
     setTabOrder(Delete, Cancel);
     Date_List->setFocus();
-}
-
-void Select_Message::setShowEditor(ShowEditor showEditor)
-{
-    m_showEditor = std::move(showEditor);
 }
 
 QString Select_Message::lineFor(int row) const

@@ -17,7 +17,8 @@ class Sound;
 
 // The message list: every message of the table, one line each with its date and title, from
 // which the user opens a message in the editor, deletes one or starts a new one. Not modal; it
-// is rebuilt from the table every time it becomes the active window.
+// is rebuilt from the table every time it becomes the active window, and when the table is read
+// again from a file changed outside.
 //
 // Each line remembers the record it was built from. The main window's timers may roll dates
 // forward and re-sort the table while the list is open, so a line's position is only a hint:
@@ -29,14 +30,12 @@ class Select_Message final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Select_Message)
 public:
-    // The text boxes take TextBackColor again: the options dialog changed it.
-    Q_INVOKABLE void applyTextBackColor();
-    // newMessage is the main window's new-message command; it returns when the editor closed.
-    Select_Message(StoreContext& ctx, Sound& sound, std::function<void()> newMessage,
-                   QWidget* parent = nullptr);
-
-    // Shows the filled editor and returns when it has closed (exec() when not set).
-    void setShowEditor(ShowEditor showEditor);
+    // The text boxes take TextBackColor again: the settings changed.
+    void applyTextBackColor();
+    // showEditor shows the filled editor and returns when it has closed; newMessage is the main
+    // window's new-message command, which returns when its editor closed.
+    Select_Message(StoreContext& ctx, Sound& sound, ShowEditor showEditor,
+                   std::function<void()> newMessage, QWidget* parent = nullptr);
 
     // Empties the list and fills it from the table again; nothing is selected afterwards.
     void rebuild();
@@ -72,8 +71,8 @@ private:
     SharedState& m_state;
     StoreContext& m_ctx;
     Sound& m_sound;
+    ShowEditor m_showEditor;
     std::function<void()> m_newMessage;
-    ShowEditor m_showEditor = execEditor;
     // The content of the record each line was built from, line by line.
     std::vector<MessageTable::Row> m_lineRecords;
     // A box of this window took the activation away: getting it back is no return to the list.

@@ -66,8 +66,8 @@ bool isLeaving(const QEvent* event)
 
 } // namespace
 
-Set_Alarm::Set_Alarm(StoreContext& ctx, QLineEdit& alarmBox, QWidget* parent)
-    : QDialog(parent, FixedDialogFlags), m_state(ctx.state), m_ctx(ctx), m_alarmBox(alarmBox)
+Set_Alarm::Set_Alarm(StoreContext& ctx, QWidget* parent)
+    : QDialog(parent, FixedDialogFlags), m_state(ctx.state), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("Set_Alarm"));
     setWindowTitle(QStringLiteral("Set Alarm"));
@@ -232,16 +232,14 @@ void Set_Alarm::Command1_Click()
     Minute_list->setEditText(twoDigits(Minute_list->currentText()));
     Hour_List->setEditText(twoDigits(Hour_List->currentText()));
     m_state.EditAlarmTime = Hour_List->currentText() + u':' + Minute_list->currentText();
-    m_alarmBox.setText(m_state.EditAlarmTime);
-    m_alarmBox.setEnabled(true);
+    m_choice = AlarmChoice{m_state.EditAlarmTime, true};
     accept();
 }
 
 void Set_Alarm::Disable_Click()
 {
     m_state.EditAlarmTime = QStringLiteral("00:00");
-    m_alarmBox.setText(m_state.EditAlarmTime);
-    m_alarmBox.setEnabled(false);
+    m_choice = AlarmChoice{m_state.EditAlarmTime, false};
     accept();
 }
 

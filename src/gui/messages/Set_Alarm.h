@@ -3,6 +3,7 @@
 #include "store/StoreContext.h"
 
 #include <QDialog>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -12,18 +13,27 @@ class QPushButton;
 
 namespace kelvaro {
 
+// What the alarm time dialog was closed with: the time in "hh:mm", and whether the message has an
+// alarm at all (Disable: "00:00" and none).
+struct AlarmChoice {
+    QString time;
+    bool on = false;
+};
+
 // The alarm time dialog: the alarm time of the message open in the editor, in 24-hour form, and
 // the sound it plays; or no alarm at all. It starts from EditAlarmTime and AlarmSoundFile and
-// answers through them and through the editor's alarm box, whose enabled state alone says whether
-// the message has an alarm.
+// answers through them and through choice(), which the editor writes into its alarm box.
 //
 // Controls carry the program's names as object names ("Hour_List", "Disable").
 class Set_Alarm final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Set_Alarm)
 public:
-    // alarmBox is the editor's alarm box: OK and Disable write its text and enabled state.
-    Set_Alarm(StoreContext& ctx, QLineEdit& alarmBox, QWidget* parent = nullptr);
+    explicit Set_Alarm(StoreContext& ctx, QWidget* parent = nullptr);
+
+    // What OK or Disable chose; nothing while the dialog is open, or after Cancel or the close
+    // box, which leave the message's alarm as it was.
+    std::optional<AlarmChoice> choice() const { return m_choice; }
 
 public slots:
     void Form_Activate();
@@ -44,7 +54,7 @@ private:
 
     SharedState& m_state;
     StoreContext& m_ctx;
-    QLineEdit& m_alarmBox;
+    std::optional<AlarmChoice> m_choice;
     bool m_returningFocus = false;
     bool m_saying = false;
 

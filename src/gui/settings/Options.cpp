@@ -1,9 +1,7 @@
 #include "gui/settings/Options.h"
 
-#include "gui/mainwindow/MainForm.h"
 #include "gui/widgets/BgrColour.h"
 #include "gui/widgets/DialogButtons.h"
-#include "gui/widgets/OpenWindows.h"
 #include "gui/widgets/WindowRoutines.h"
 #include "store/PathRoutines.h"
 #include "store/Settings.h"
@@ -94,8 +92,8 @@ std::optional<double> typedNumber(const QString& text, const QLocale& locale)
 
 } // namespace
 
-Options::Options(StoreContext& ctx, MainForm& mainForm, QWidget* parent)
-    : QDialog(parent, FixedDialogFlags), m_ctx(ctx), m_state(ctx.state), m_mainForm(mainForm)
+Options::Options(StoreContext& ctx, QWidget* parent)
+    : QDialog(parent, FixedDialogFlags), m_ctx(ctx), m_state(ctx.state)
 {
     setObjectName(QStringLiteral("Options"));
     setWindowTitle(QStringLiteral("Options"));
@@ -397,7 +395,6 @@ void Options::Command1_Click()
     if (*seconds > MaxDelaySeconds || qRound(*seconds * 1000.0) < 1)
         return refuse(Scroll_Delay_txt, DelayMessage);
 
-    const qint32 delayBefore = m_state.ScrollDelay;
     // The sounds chosen in this dialog are held in memory until OK; the other settings it does
     // not show are taken from the file as it is now.
     const QString soundFile = m_state.SoundFile;
@@ -433,10 +430,8 @@ void Options::Command1_Click()
         s.SoundFile = soundFile;
         s.AlarmSoundFile = alarmSoundFile;
     });
-    const bool delayChanged = m_state.ScrollDelay != delayBefore;
     // Stored for the next start; for this run the user is at work, and nothing minimizes.
     m_state.AutoClose = false;
-    m_mainForm.applyOptions(delayChanged);
     accept();
 }
 
@@ -445,13 +440,11 @@ void Options::Command2_Click()
     reject();
 }
 
-Options* ShowOptions(StoreContext& ctx, MainForm& mainForm)
+Options* ShowOptions(WindowOpener<Options>& options)
 {
-    Options* options = openWindow<Options>();
-    if (!options)
-        options = new Options(ctx, mainForm);
-    bringForward(options);
-    return options;
+    Options* dialog = options.windowOrNew();
+    bringForward(dialog);
+    return dialog;
 }
 
 } // namespace kelvaro

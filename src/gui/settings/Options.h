@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/widgets/WindowOpener.h"
 #include "store/StoreContext.h"
 
 #include <QDialog>
@@ -12,20 +13,18 @@ class QRadioButton;
 
 namespace kelvaro {
 
-class MainForm;
-
 // The options dialog: every setting the user changes, read afresh from the settings file when the
-// dialog opens. "&OK" checks the two number boxes, stores the settings, writes the settings file
-// and applies the tray icon, the page delay and the text colour at once; "&Cancel", Escape and
-// the close box write nothing. A number the dialog cannot take is named in a message box, and the
-// dialog stays open with everything as typed, the focus in the box at fault.
+// dialog opens. "&OK" checks the two number boxes, stores the settings and writes the settings
+// file, which the open windows follow at once (the tray icon, the page delay, the text colour);
+// "&Cancel", Escape and the close box write nothing. A number the dialog cannot take is named in a
+// message box, and the dialog stays open with everything as typed, the focus in the box at fault.
 //
 // Controls carry the program's names as object names ("Advance_Days", "Taskbar_Option").
 class Options final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Options)
 public:
-    Options(StoreContext& ctx, MainForm& mainForm, QWidget* parent = nullptr);
+    explicit Options(StoreContext& ctx, QWidget* parent = nullptr);
 
 public slots:
     void Form_Activate();
@@ -48,7 +47,6 @@ private:
 
     StoreContext& m_ctx;
     SharedState& m_state;
-    MainForm& m_mainForm;
 
     QLineEdit* Advance_Days = nullptr;
     QRadioButton* Once_Option = nullptr;
@@ -81,7 +79,7 @@ private:
     QPushButton* Command2 = nullptr;
 };
 
-// Opens the options dialog centred on the screen, or brings it forward when it is open already.
-Options* ShowOptions(StoreContext& ctx, MainForm& mainForm);
+// Opens the options dialog centred on the screen, or brings forward the one options keeps open.
+Options* ShowOptions(WindowOpener<Options>& options);
 
 } // namespace kelvaro

@@ -8,9 +8,10 @@
 
 namespace kelvaro {
 
-// Opens a non-modal window of which the program has at most one: the first show() makes it, a
+// Keeps a non-modal window of which the program has at most one: the first show() makes it, a
 // later one brings back the window that is still open (also when hidden or minimized) instead of
-// making a second. Closing the window discards it; the next show() makes a fresh one.
+// making a second. Closing the window discards it; the next show() makes a fresh one. The one way
+// the program keeps a window of a kind.
 template <typename Window> class WindowOpener {
 public:
     explicit WindowOpener(std::function<Window*()> make) : m_make(std::move(make)) {}
@@ -22,13 +23,22 @@ public:
     // Shows the window in front of the others and returns it.
     Window* show()
     {
-        if (!window()) {
-            m_window = m_make();
-            m_window->setAttribute(Qt::WA_DeleteOnClose);
-            m_window->show();
-            return m_window;
+        if (Window* open = window()) {
+            bringForward(open);
+            return open;
         }
-        bringForward(m_window);
+        Window* made = windowOrNew();
+        made->show();
+        return made;
+    }
+
+    // The open window, or a new one not shown yet: for a caller that places it before it shows.
+    Window* windowOrNew()
+    {
+        if (Window* open = window())
+            return open;
+        m_window = m_make();
+        m_window->setAttribute(Qt::WA_DeleteOnClose);
         return m_window;
     }
 

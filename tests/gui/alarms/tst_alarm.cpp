@@ -2,11 +2,17 @@
 #include "store/MessageFile.h"
 #include "store/Recurrence.h"
 #include "support/Controls.h"
+#include "support/FakeSound.h"
 #include "support/FileBytes.h"
-#include "support/MainFormFixture.h"
+#include "support/StoreFixture.h"
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <memory>
 
 using namespace kelvaro;
@@ -14,14 +20,20 @@ using namespace kelvaro::test;
 
 namespace {
 
-// The main window's board with messages due today, and the alarm window opened on one of its rows
+// The board the alarm window rings over: the date lines of slots 1 to 4 and the clock.
+struct Board final : AlarmBoard {
+    QString dateCaption(int slot) const override { return captions.at(slot - 1); }
+    void setDateCaption(int slot, const QString& caption) override { captions[slot - 1] = caption; }
+    void setClockText(const QString& text) override { clockText = text; }
+
+    QStringList captions{QString(), QString(), QString(), QString()};
+    QString clockText;
+};
+
+// A board's first page with messages due today, and the alarm window opened on one of its rows
 // as the clock opens it.
-struct AlarmFixture : MainFormFixture {
-    explicit AlarmFixture(QTime now = QTime(9, 0))
-    {
-        clock.set(QDateTime(today(), now));
-        form.Form_Activate();
-    }
+struct AlarmFixture : StoreFixture {
+    explicit AlarmFixture(QTime now = QTime(9, 0)) { clock.set(QDateTime(today(), now)); }
 
     void addAlarm(const QString& title, const QString& time, int daysAhead = 0)
     {
@@ -34,15 +46,22 @@ struct AlarmFixture : MainFormFixture {
     void showBoard()
     {
         QVERIFY(SaveMessages(ctx));
-        form.UpdateBoard();
-        form.Show_Delay_Timer();
-        sound.played.clear();
+        rebuildBoard();
     }
+    // The display list built again and its first four rows on the board, as the main window's
+    // clock does at midnight.
+    void rebuildBoard()
+    {
+        BuildShownList(ctx);
+        for (int slot = 1; slot <= 4; ++slot)
+            board.captions[slot - 1] = dayLabel(state.Shown.row(slot), today(), locale).caption;
+    }
+    QString caption(int slot) const { return board.dateCaption(slot); }
 
     std::unique_ptr<Alarm> open(int row)
     {
         state.AlarmRow = static_cast<quint8>(row);
-        auto alarm = std::make_unique<Alarm>(state, clock, locale, sound, ui, form);
+        auto alarm = std::make_unique<Alarm>(state, clock, locale, sound, ui, board);
         alarm->show();
         return alarm;
     }
@@ -79,6 +98,9 @@ struct AlarmFixture : MainFormFixture {
     {
         return controlOf<T>(&alarm, QLatin1String(name));
     }
+
+    FakeSound sound;
+    Board board;
 };
 
 } // namespace
@@ -104,7 +126,7 @@ void TestAlarm::opensOnTheDueEntry()
     f.showBoard();
 
     f.state.AlarmRow = 1;
-    Alarm alarm(f.state, f.clock, f.locale, f.sound, f.ui, f.form);
+    Alarm alarm(f.state, f.clock, f.locale, f.sound, f.ui, f.board);
     QVERIFY(!f.state.AlarmShowing);
     alarm.show();
     QVERIFY(QTest::qWaitForWindowActive(&alarm));
@@ -153,9 +175,6 @@ void TestAlarm::whileOpen()
     f.addAlarm(QStringLiteral("Dentist"), QStringLiteral("09:00"));
     f.showBoard();
     auto alarm = f.open(1);
-
-    // The board's page turns play no today sound under the window.
-    f.form.Show_Delay_Timer();
     QCOMPARE(f.sound.played, QStringList{QStringLiteral("Dentist.wav")});
 
     // The window's timer keeps both clocks running; the main window's own waits meanwhile.
@@ -166,12 +185,10 @@ void TestAlarm::whileOpen()
     QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
     QCOMPARE(AlarmFixture::control<QLineEdit>(*alarm, "This_Time")->text(),
              QStringLiteral("09:00:07"));
-    QCOMPARE(f.child<QLineEdit>(QStringLiteral("The_Time"))->text(), QStringLiteral("09:00:07"));
+    QCOMPARE(f.board.clockText, QStringLiteral("09:00:07"));
 
     alarm->close();
     QVERIFY(!f.state.AlarmShowing);
-    f.form.Show_Delay_Timer();
-    QCOMPARE(f.sound.played.last(), f.state.SoundFile);
 }
 
 void TestAlarm::dismissal_data()
@@ -343,10 +360,9 @@ void TestAlarm::boardRebuiltUnderTheWindow()
     auto alarm = f.open(1);
 
     f.clock.advanceSeconds(60);
-    f.form.Klok_Timer();
+    f.rebuildBoard();
     QCOMPARE(f.state.Shown(1, ShownField::Title), Value(QStringLiteral("Early train")));
     QCOMPARE(f.state.Shown(1, ShownField::AlarmTime), Value(QStringLiteral("07:00")));
-    QVERIFY(f.alarmsOpened.isEmpty());
 
     alarm->close();
 

@@ -89,6 +89,11 @@ private slots:
     void keyboardOpensEveryTopicInOrder();
     void showHelpPlacesAndBringsForward();
     void aboutBox();
+
+private:
+    // One of each, kept as the main window keeps them.
+    WindowOpener<HelpMain> m_help{[] { return new HelpMain; }};
+    WindowOpener<About> m_about{[] { return new About; }};
 };
 
 void TestHelp::cleanup()
@@ -136,7 +141,7 @@ void TestHelp::topicOpensItsPage()
     QFETCH(QString, label);
     QFETCH(QString, heading);
     QFETCH(HelpTopic, topic);
-    HelpMain* help = ShowHelp();
+    HelpMain* help = ShowHelp(m_help);
     QVERIFY(!help->page());
 
     QTest::mouseClick(topicLabel(help, label), Qt::LeftButton);
@@ -201,7 +206,7 @@ void TestHelp::pagesTellWhatTheProgramDoes()
 
 void TestHelp::nextTopicReplacesPageAndPlacesItAgain()
 {
-    HelpMain* help = ShowHelp();
+    HelpMain* help = ShowHelp(m_help);
     QTest::mouseClick(topicLabel(help, QStringLiteral("What_is")), Qt::LeftButton);
     QPointer<HelpPage> page = help->page();
     const QPoint place = page->pos();
@@ -236,7 +241,7 @@ void TestHelp::pagePlacedRightOfTheCentre()
 
 void TestHelp::escapeOnPageClosesOnlyThePage()
 {
-    HelpMain* help = ShowHelp();
+    HelpMain* help = ShowHelp(m_help);
     QTest::mouseClick(topicLabel(help, QStringLiteral("Label9")), Qt::LeftButton);
     QPointer<HelpPage> page = help->page();
     makeActive(page);
@@ -257,7 +262,7 @@ void TestHelp::escapeOnPageClosesOnlyThePage()
 
 void TestHelp::escapeOnContentsClosesBoth()
 {
-    QPointer<HelpMain> help = ShowHelp();
+    QPointer<HelpMain> help = ShowHelp(m_help);
     QTest::mouseClick(topicLabel(help, QStringLiteral("Label7")), Qt::LeftButton);
     QPointer<HelpPage> page = help->page();
     makeActive(help);
@@ -273,7 +278,7 @@ void TestHelp::escapeOnContentsClosesBoth()
 
 void TestHelp::closingContentsClosesThePage()
 {
-    HelpMain* help = ShowHelp();
+    HelpMain* help = ShowHelp(m_help);
     QTest::mouseClick(topicLabel(help, QStringLiteral("General")), Qt::LeftButton);
     QPointer<HelpPage> page = help->page();
 
@@ -301,7 +306,7 @@ void TestHelp::keyboardOpensEveryTopicInOrder()
         {QStringLiteral("ClockIconItem"), Qt::Key_Return},
         {QStringLiteral("Label6"), Qt::Key_Space},
     };
-    HelpMain* help = ShowHelp();
+    HelpMain* help = ShowHelp(m_help);
     makeActive(help);
 
     for (qsizetype i = 0; i < topics.size(); ++i) {
@@ -326,26 +331,26 @@ void TestHelp::keyboardOpensEveryTopicInOrder()
 
 void TestHelp::showHelpPlacesAndBringsForward()
 {
-    QPointer<HelpMain> help = ShowHelp();
+    QPointer<HelpMain> help = ShowHelp(m_help);
     QVERIFY(help->isVisible());
     QCOMPARE(help->windowTitle(), QStringLiteral("Kelvaro Help"));
     QVERIFY(placedAt(help, centredPlus(help, -1500, -100)));
 
     help->move(help->pos() + QPoint(40, 40));
     help->showMinimized();
-    QCOMPARE(ShowHelp(), help.data());
+    QCOMPARE(ShowHelp(m_help), help.data());
     QVERIFY(!help->isMinimized());
     QVERIFY(placedAt(help, centredPlus(help, -1500, -100)));
 
     help->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!help);
-    QVERIFY(ShowHelp());
+    QVERIFY(ShowHelp(m_help));
 }
 
 void TestHelp::aboutBox()
 {
-    QPointer<About> about = ShowAbout();
+    QPointer<About> about = ShowAbout(m_about);
 
     QVERIFY(about->isVisible());
     QCOMPARE(about->windowTitle(), QStringLiteral("About Kelvaro"));
@@ -368,7 +373,7 @@ void TestHelp::aboutBox()
     QVERIFY(image->x() < label->x());
 
     about->move(about->pos() + QPoint(50, 50));
-    QCOMPARE(ShowAbout(), about.data());
+    QCOMPARE(ShowAbout(m_about), about.data());
     QVERIFY(placedAt(about, centredPlus(about, 0, 0)));
 
     // Without buttons, Escape is the keyboard's way to close it.

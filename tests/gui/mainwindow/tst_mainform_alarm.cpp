@@ -1,8 +1,11 @@
+#include "gui/alarms/Alarm.h"
 #include "gui/mainwindow/MainForm.h"
+#include "gui/mainwindow/OneWindowEach.h"
 #include "platform/SingleInstance.h"
 #include "store/MessageFile.h"
 #include "store/Settings.h"
 #include "support/FakeSound.h"
+#include "support/MainFormFixture.h"
 #include "support/StoreFixture.h"
 
 #include <QApplication>
@@ -10,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 using namespace kelvaro;
 using namespace kelvaro::test;
@@ -21,7 +25,7 @@ namespace {
 struct Run {
     Run(SharedState& state, const Clock& clock, const DateLocale& locale, FakeSound& sound,
         UserInterface& ui)
-        : form(state, clock, locale, sound, ui)
+        : ctx{state, clock, locale, ui, &events}, windows(ctx, sound), form(ctx, sound, windows)
     {
     }
 
@@ -44,20 +48,125 @@ struct Run {
         return rang;
     }
 
+    StoreEvents events;
+    StoreContext ctx;
+    OneWindowEach windows;
     MainForm form;
 };
 
 const QStringList Program{QStringLiteral("Kelvaro")};
+
+// The main window's board with messages due today, and an alarm window open over it on one of
+// its rows, as the clock opens it.
+struct BoardFixture : MainFormFixture {
+    explicit BoardFixture(QTime now = QTime(9, 0))
+    {
+        clock.set(QDateTime(today(), now));
+        form.Form_Activate();
+    }
+
+    void addAlarm(const QString& title, const QString& time, int daysAhead = 0)
+    {
+        add(today().addDays(daysAhead), title);
+        state.Messages(state.MessageCount, Field::AlarmTime) = time;
+        state.Messages(state.MessageCount, Field::AlarmSound) = title + QStringLiteral(".wav");
+    }
+
+    // The records saved and the board's first page filled, as the running program has them.
+    void showBoard()
+    {
+        QVERIFY(SaveMessages(ctx));
+        form.UpdateBoard();
+        form.Show_Delay_Timer();
+        sound.played.clear();
+    }
+
+    std::unique_ptr<Alarm> open(int row)
+    {
+        state.AlarmRow = static_cast<quint8>(row);
+        auto alarm = std::make_unique<Alarm>(state, clock, locale, sound, ui, form);
+        alarm->show();
+        return alarm;
+    }
+
+    QString head() const { return locale.dayName(today()) + u' ' + locale.shortDate(today()); }
+    QString entry(const QString& title, int daysAhead, const QString& alarm) const
+    {
+        return title + u' ' + locale.shortDate(today().addDays(daysAhead)) + u' ' + alarm;
+    }
+    QStringList alarms() const
+    {
+        QStringList list;
+        for (int i = 1; i <= state.MessageCount; ++i)
+            list << state.Messages(i, Field::Title).string() + u' ' +
+                        state.Messages(i, Field::Date).toText(locale) + u' ' +
+                        state.Messages(i, Field::AlarmTime).string();
+        return list;
+    }
+};
 
 } // namespace
 
 class TestMainFormAlarm : public QObject {
     Q_OBJECT
 private slots:
+    void alarmWindowWritesTheBoard();
+    void boardRebuiltUnderTheWindow();
     void alarmsOfOneMinuteRingOneAfterTheOther();
     void alarmSurvivesRestart_data();
     void alarmSurvivesRestart();
 };
+
+void TestMainFormAlarm::alarmWindowWritesTheBoard()
+{
+    BoardFixture f;
+    f.addAlarm(QStringLiteral("Dentist"), QStringLiteral("09:00"));
+    f.showBoard();
+    QCOMPARE(f.caption(1), f.head() + QStringLiteral(" / 09:00 h  (Today)"));
+    auto alarm = f.open(1);
+    QCOMPARE(f.sound.played, QStringList{QStringLiteral("Dentist.wav")});
+
+    // The board's page turns play no today sound under the window.
+    f.form.Show_Delay_Timer();
+    QCOMPARE(f.sound.played, QStringList{QStringLiteral("Dentist.wav")});
+
+    // The window's timer keeps the main window's clock running while its own tick waits.
+    f.clock.advanceSeconds(7);
+    alarm->Timer1_Timer();
+    QCOMPARE(f.child<QLineEdit>(QStringLiteral("The_Time"))->text(), QStringLiteral("09:00:07"));
+
+    // Dismissed: the date line on the board loses its alarm.
+    alarm->close();
+    QVERIFY(!f.state.AlarmShowing);
+    QCOMPARE(f.caption(1), f.head() + QStringLiteral("  (Today)"));
+    f.form.Show_Delay_Timer();
+    QCOMPARE(f.sound.played.last(), f.state.SoundFile);
+}
+
+void TestMainFormAlarm::boardRebuiltUnderTheWindow()
+{
+    // Midnight passes while the window is up: the clock rebuilds the board, and row 1 becomes
+    // another entry; no second alarm window opens over the first. Dismissing spends the alarm
+    // that rang, not that entry's.
+    BoardFixture f(QTime(23, 59, 30));
+    f.addAlarm(QStringLiteral("Late call"), QStringLiteral("23:59"));
+    f.addAlarm(QStringLiteral("Early train"), QStringLiteral("07:00"), 1);
+    f.showBoard();
+    auto alarm = f.open(1);
+
+    f.clock.advanceSeconds(60);
+    f.form.Klok_Timer();
+    QCOMPARE(f.state.Shown(1, ShownField::Title), Value(QStringLiteral("Early train")));
+    QCOMPARE(f.state.Shown(1, ShownField::AlarmTime), Value(QStringLiteral("07:00")));
+    QVERIFY(f.alarmsOpened.isEmpty());
+
+    alarm->close();
+
+    QCOMPARE(f.state.Shown(1, ShownField::AlarmTime), Value(QStringLiteral("07:00")));
+    QCOMPARE(f.alarms(),
+             (QStringList{f.entry(QStringLiteral("Late call"), -1, QString()),
+                          f.entry(QStringLiteral("Early train"), 0, QStringLiteral("07:00"))}));
+}
 
 void TestMainFormAlarm::alarmsOfOneMinuteRingOneAfterTheOther()
 {

@@ -1,4 +1,4 @@
-#include "gui/messages/Editor.h"
+#include "gui/mainwindow/OneWindowEach.h"
 #include "gui/messages/Select_Message.h"
 #include "gui/settings/FileSelector.h"
 #include "gui/widgets/Twips.h"
@@ -9,7 +9,6 @@
 #include "support/MainFormFixture.h"
 
 #include <QApplication>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -20,7 +19,8 @@ namespace {
 
 // A main window whose settings file holds auto-close and "No sound" on while memory holds both
 // differently, and whose every window records what it was opened with: whether the settings were
-// read and whether auto-close was armed at that moment.
+// read and whether auto-close was armed at that moment. The store opens the file picker through
+// the user interface, the main window through its windows: both are recorded alike.
 struct CommandFixture : MainFormFixture {
     CommandFixture()
     {
@@ -38,13 +38,9 @@ struct CommandFixture : MainFormFixture {
         if (!SaveMessages(ctx))
             qFatal("messages not saved");
 
-        auto opened = [this](const QString& what) { return [this, what] { record(what); }; };
-        form.setShowCountdown(opened(QStringLiteral("countdown")));
-        form.setShowNotes(opened(QStringLiteral("notes")));
-        form.setShowOptions(opened(QStringLiteral("options")));
-        form.setShowHelp(opened(QStringLiteral("help")));
-        form.setShowAbout(opened(QStringLiteral("about")));
-        form.setShowEditor([this](Editor&) { record(QStringLiteral("editor")); });
+        windows.whenAsked = [this](const QString& kind) {
+            record(kind == u"picker" ? QStringLiteral("picker ") + pickMode() : kind);
+        };
         ui.filePicker = [this] { record(QStringLiteral("picker ") + pickMode()); };
     }
 
@@ -107,7 +103,6 @@ private slots:
     void commandsInTheirOrder();
     void soundCommandsWriteTheChosenSound_data();
     void soundCommandsWriteTheChosenSound();
-    void listOpensOnceAndComesForward();
     void newMessageFileThenPickerCancel();
     void newMessageFileLeavesAutoMinimizeOff_data();
     void newMessageFileLeavesAutoMinimizeOff();
@@ -192,8 +187,8 @@ void TestMainFormCommands::commandsInTheirOrder_data()
     QTest::newRow("Options menu") << "mOptions_Sub" << QStringList{"options"} << 0 << false
                                   << false;
     QTest::newRow("About") << "mAbout" << QStringList{"about"} << 0 << false << false;
-    QTest::newRow("List button") << "Edit_Message" << none << -1 << false << false;
-    QTest::newRow("List menu") << "mEdit_Message" << none << -1 << false << false;
+    QTest::newRow("List button") << "Edit_Message" << QStringList{"list"} << 0 << false << false;
+    QTest::newRow("List menu") << "mEdit_Message" << QStringList{"list"} << 0 << false << false;
     // The notebook opens first; the clearing follows.
     QTest::newRow("Notes button") << "Edit_Notes" << QStringList{"notes"} << 1 << false << false;
     QTest::newRow("Notes menu") << "mNotes" << QStringList{"notes"} << 1 << false << false;
@@ -226,8 +221,6 @@ void TestMainFormCommands::commandsInTheirOrder()
         QVERIFY(f.state.JustLoaded); // the board rebuilt
     if (command == u"mNew_file")
         QCOMPARE(f.ui.boardUpdates, boardUpdates + 1);
-    if (command.endsWith(u"Edit_Message"))
-        QVERIFY(f.form.messageList());
     if (command == u"mShortcut")
         QCOMPARE(f.ui.calls, (QStringList{"getSystemDirs", "createStartupShortcut"}));
 }
@@ -250,7 +243,7 @@ void TestMainFormCommands::soundCommandsWriteTheChosenSound()
     // The picker takes the sound into memory only; the command writes the settings afterwards.
     // While it is open, the run holds its own "No sound" (the file says on) and the settings
     // file is changed on disk: neither the run's own value nor the older copy reaches the file.
-    f.ui.filePicker = [&] {
+    f.windows.filePicker = [&] {
         (alarm ? f.state.AlarmSoundFile : f.state.SoundFile) = chosen;
         f.state.NoSound = false;
         SharedState other;
@@ -268,23 +261,6 @@ void TestMainFormCommands::soundCommandsWriteTheChosenSound()
     QCOMPARE(alarm ? saved.SoundFile : saved.AlarmSoundFile, QString());
     QVERIFY(saved.NoSound);
     QCOMPARE(saved.ScrollDelay, 7000);
-}
-
-void TestMainFormCommands::listOpensOnceAndComesForward()
-{
-    CommandFixture f;
-    f.run(QStringLiteral("Edit_Message"));
-    Select_Message* list = f.form.messageList();
-    QVERIFY(list);
-    QCOMPARE(list->findChild<QListWidget*>(QStringLiteral("Date_List"))->count(), 1);
-
-    f.run(QStringLiteral("mEdit_Message"));
-    QCOMPARE(f.form.messageList(), list);
-    QCOMPARE(f.form.findChildren<Select_Message*>().size(), 1);
-
-    // The list's New is the main window's New Message.
-    list->Command1_Click();
-    QCOMPARE(f.opened, QStringList{QStringLiteral("editor")});
 }
 
 void TestMainFormCommands::newMessageFileThenPickerCancel()
@@ -435,8 +411,10 @@ void TestMainFormCommands::exitSequence()
     QVERIFY(SaveMessages(f.ctx));
     f.form.show();
     f.form.move(240, 160);
-    f.run(QStringLiteral("Edit_Message"));
-    QPointer<Select_Message> list = f.form.messageList();
+    // A window of the program's own open: the exit closes it first.
+    OneWindowEach real(f.ctx, f.sound);
+    real.showMessageList(f.form);
+    QPointer<Select_Message> list = real.messageList();
     QVERIFY(list);
     if (minimized)
         f.form.Command4_Click();

@@ -14,7 +14,7 @@ struct EditingFixture : MainFormFixture {
     EditingFixture()
     {
         state.OptionsFile = dir.filePath(QStringLiteral("Kelvaro.dat"));
-        form.setShowEditor([this](Editor& editor) {
+        windows.editor = [this](Editor& editor) {
             editor.show(); // shown, not waited on
             ++editorsShown;
             titleShown = editor.findChild<QLineEdit*>(QStringLiteral("Message_Title"))->text();
@@ -22,7 +22,7 @@ struct EditingFixture : MainFormFixture {
                 !editor.findChild<QPushButton*>(QStringLiteral("Delete_Button"))->isHidden();
             if (onShow)
                 onShow(editor);
-        });
+        };
     }
 
     int editorsShown = 0;

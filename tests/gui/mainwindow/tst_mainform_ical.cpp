@@ -14,10 +14,10 @@ namespace {
 struct IcalFixture : MainFormFixture {
     IcalFixture()
     {
-        form.setAskCalendarFile([this](MainForm::CalendarFileUse use) {
+        windows.calendarFile = [this](WindowOpening::CalendarFileUse use) {
             asked << use;
             return answer;
-        });
+        };
     }
     void trigger(const char* item)
     {
@@ -25,7 +25,7 @@ struct IcalFixture : MainFormFixture {
         runIdleTicks();
     }
     QString answer;
-    QList<MainForm::CalendarFileUse> asked;
+    QList<WindowOpening::CalendarFileUse> asked;
 };
 
 } // namespace
@@ -48,7 +48,8 @@ void TestMainFormIcal::exportWritesTheNamedFile()
     f.answer = f.dir.filePath(QStringLiteral("calendar")); // typed without its extension
     f.trigger("mExport_ics");
 
-    QCOMPARE(f.asked, QList<MainForm::CalendarFileUse>{MainForm::CalendarFileUse::Export});
+    QCOMPARE(f.asked,
+             QList<WindowOpening::CalendarFileUse>{WindowOpening::CalendarFileUse::Export});
     QVERIFY(!f.state.AutoClose);
     const QByteArray written = kelvaro::test::readBytes(f.answer + QStringLiteral(".ics"));
     QCOMPARE(written.count("BEGIN:VEVENT"), 2);
@@ -81,7 +82,8 @@ void TestMainFormIcal::importShowsTheBirthdaysWithTheirAges()
 
     f.answer = QStringLiteral(KELVARO_FIXTURES "/ical/birthdays.ics");
     f.trigger("mImport_ics");
-    QCOMPARE(f.asked, QList<MainForm::CalendarFileUse>{MainForm::CalendarFileUse::Import});
+    QCOMPARE(f.asked,
+             QList<WindowOpening::CalendarFileUse>{WindowOpening::CalendarFileUse::Import});
     QCOMPARE(f.ui.boxes.size(), 1);
     QVERIFY(f.ui.boxes[0].text.startsWith("5 messages imported from \"birthdays.ics\"."));
     QCOMPARE(f.title(1), QStringLiteral("Dentist"));

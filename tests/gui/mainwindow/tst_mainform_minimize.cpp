@@ -2,11 +2,11 @@
 #include "gui/mainwindow/IconClock.h"
 #include "gui/mainwindow/TrayMinimizer.h"
 #include "gui/mainwindow/WindowUserInterface.h"
-#include "gui/widgets/OpenWindows.h"
 #include "gui/widgets/Twips.h"
 #include "store/Settings.h"
 #include "support/FileBytes.h"
 #include "support/MainFormFixture.h"
+#include "support/OpenWindows.h"
 
 #include <QLabel>
 #include <QScreen>
@@ -54,6 +54,7 @@ private slots:
     void backFromMinimized_data();
     void backFromMinimized();
     void hiddenCountsAsMinimized();
+    void modeWithoutTrayWhileHidden();
     void clockFeedsTheIcon();
     void iconPlacedOnTheScreen_data();
     void iconPlacedOnTheScreen();
@@ -245,6 +246,20 @@ void TestMainFormMinimize::iconClosedWithoutWriting()
     QVERIFY(!f.clockIcon());
     QVERIFY(f.form.isVisible());
     QCOMPARE(readBytes(f.state.OptionsFile), before);
+}
+
+void TestMainFormMinimize::modeWithoutTrayWhileHidden()
+{
+    MinimizeFixture f(QStringLiteral("TASKBAR"));
+    f.form.Command4_Click();
+    QVERIFY(!f.form.isVisible());
+    QVERIFY(!f.clockIcon());
+
+    // The options take the tray away from the hidden window: the clock icon is the way back.
+    f.state.MinimizeMode = QStringLiteral("ICON");
+    QVERIFY(WriteOptions(f.ctx));
+    QVERIFY(!f.child<TrayMinimizer>(QStringLiteral("TrayMinimizer"))->iconIsOn());
+    QVERIFY(f.clockIcon());
 }
 
 QTEST_MAIN(TestMainFormMinimize)

@@ -1,3 +1,4 @@
+#include "gui/mainwindow/OneWindowEach.h"
 #include "gui/messages/Editor.h"
 #include "platform/FileWatch.h"
 #include "platform/SingleInstance.h"
@@ -8,6 +9,7 @@
 #include "support/MainFormFixture.h"
 
 #include <QDialog>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <cstdio>
 #include <memory>
@@ -36,10 +38,10 @@ struct ReloadFixture : MainFormFixture {
         form.watchMessageFile();
         form.UpdateBoard();
         runIdleTicks();
-        form.setShowEditor([this](Editor& editor) {
+        windows.editor = [this](Editor& editor) {
             if (onEditor)
                 onEditor(editor);
-        });
+        };
     }
 
     // The file as another program leaves it: this table with one more message, dated tomorrow so
@@ -105,6 +107,7 @@ class TestMainFormReload : public QObject {
 private slots:
     void outsideChangeShowsOnTheBoard_data();
     void outsideChangeShowsOnTheBoard();
+    void openListFollowsTheFileReadAgain();
     void ownSavesTriggerNoReload();
     void watchOutlastsTenReplacements();
     void damagedOutsideFileIsKeptAside();
@@ -141,6 +144,30 @@ void TestMainFormReload::outsideChangeShowsOnTheBoard()
              QStringList{QStringLiteral("The message file \"Kelvaro.rmf\" was changed outside "
                                         "Kelvaro and has been read again.")});
     QVERIFY(f.ui.boxes.isEmpty());
+}
+
+void TestMainFormReload::openListFollowsTheFileReadAgain()
+{
+    ReloadFixture f;
+    OneWindowEach windows(f.ctx, f.sound);
+    windows.showMessageList(f.form);
+    auto* lines = windows.messageList()->findChild<QListWidget*>(QStringLiteral("Date_List"));
+    const auto titles = [lines] {
+        QStringList all;
+        for (int i = 0; i < lines->count(); ++i)
+            all << lines->item(i)->text().section(u'\t', 1);
+        return all;
+    };
+    QCOMPARE(titles(), (QStringList{"Entry 1", "Entry 2", "Entry 3"}));
+
+    // The other program appends its message; the board sorts it to the front before the list
+    // is built again, so the list shows it first too.
+    writeBytes(f.state.MessageFile, f.withMessage(QStringLiteral("From the other computer")));
+    f.form.MessageFile_Changed();
+
+    QCOMPARE(titles(), (QStringList{"From the other computer", "Entry 1", "Entry 2", "Entry 3"}));
+    f.runIdleTicks();
+    QCOMPARE(f.title(1), QStringLiteral("From the other computer"));
 }
 
 void TestMainFormReload::ownSavesTriggerNoReload()

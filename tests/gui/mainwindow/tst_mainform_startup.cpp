@@ -132,7 +132,10 @@ void TestMainFormStartup::exitSavesPositionForTheNextStart()
     f.form.close();
     SharedState state2;
     FakeUserInterface ui2;
-    MainForm next(state2, f.clock, f.locale, f.sound, ui2);
+    StoreEvents events2;
+    const StoreContext ctx2{state2, f.clock, f.locale, ui2, &events2};
+    FakeWindowOpening windows2;
+    MainForm next(ctx2, f.sound, windows2);
     SingleInstance instance2(f.dir.filePath(QStringLiteral("lock2")));
     QVERIFY(next.Form_Load(Program, f.dir.path(), instance2));
     QCOMPARE(next.pos(), QPoint(300, 200));

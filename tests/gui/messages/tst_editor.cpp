@@ -77,6 +77,8 @@ private slots:
     void alarmFields_data();
     void alarmFields();
     void setAlarmRewritesTheEditor();
+    void setAlarmAnswerReachesTheAlarmBox_data();
+    void setAlarmAnswerReachesTheAlarmBox();
     void messagesChanged_data();
     void messagesChanged();
     void dailyRecordLosesItsWarningEvenOnCancel();
@@ -748,6 +750,51 @@ void TestEditor::setAlarmRewritesTheEditor()
     QCOMPARE(f.line(QStringLiteral("Day_Box"))->text(), f.locale.dayName(f.today().addDays(21)));
     // Activation after the dialog: 21 days ahead with 21 days of warning is on the board.
     QVERIFY(f.editor->Was_Visible);
+}
+
+void TestEditor::setAlarmAnswerReachesTheAlarmBox_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("boxText");
+    QTest::addColumn<bool>("boxEnabled");
+    QTest::newRow("OK") << "Command1"
+                        << "07:05" << true;
+    QTest::newRow("Disable") << "Disable"
+                             << "00:00" << false;
+    QTest::newRow("Cancel") << "Command2"
+                            << "14:35" << true;
+}
+
+void TestEditor::setAlarmAnswerReachesTheAlarmBox()
+{
+    QFETCH(QString, button);
+    EditorFixture f;
+    f.add(f.today(), QStringLiteral("Alarm"));
+    f.state.Messages(1, 8) = QStringLiteral("14:35");
+    f.openRecord(1);
+
+    bool driven = false;
+    QTimer::singleShot(0, f.editor.get(), [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog && dialog->objectName() == u"Set_Alarm");
+        dialog->findChild<QComboBox*>(QStringLiteral("Hour_List"))
+            ->setEditText(QStringLiteral("07"));
+        dialog->findChild<QComboBox*>(QStringLiteral("Minute_list"))
+            ->setEditText(QStringLiteral("05"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
+        driven = !dialog->isVisible();
+    });
+    f.click(QStringLiteral("Command2"));
+
+    QVERIFY(driven);
+    QLineEdit* alarmBox = f.line(QStringLiteral("Alarm_Time_Text"));
+    QFETCH(QString, boxText);
+    QFETCH(bool, boxEnabled);
+    QCOMPARE(alarmBox->text(), boxText);
+    QCOMPARE(alarmBox->isEnabled(), boxEnabled);
+    // Saved as the box says: an alarm only while the box is enabled.
+    f.click(QStringLiteral("OK"));
+    QCOMPARE(f.field(1, 8), boxEnabled ? boxText : QString());
 }
 
 void TestEditor::messagesChanged_data()

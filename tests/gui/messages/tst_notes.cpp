@@ -49,7 +49,7 @@ struct NotesFixture : StoreFixture {
         return hidden && !opener.window();
     }
 
-    NotesOpener opener{state, clock, locale, ui};
+    NotesOpener opener{ctx};
     Notes* window = nullptr;
 };
 

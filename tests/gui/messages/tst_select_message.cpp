@@ -3,6 +3,7 @@
 #include "store/MessageFile.h"
 #include "store/Recurrence.h"
 #include "support/FakeSound.h"
+#include "support/FakeWindowOpening.h"
 #include "support/FileBytes.h"
 #include "support/StoreFixture.h"
 
@@ -28,13 +29,16 @@ struct ListFixture : StoreFixture {
 
     Select_Message& open()
     {
-        list = new Select_Message(ctx, sound, [this] { ++newMessages; });
-        list->setShowEditor([this](Editor& editor) {
+        windows.editor = [this](Editor& editor) {
             ++editorsShown;
             titleShown = editor.findChild<QLineEdit*>(QStringLiteral("Message_Title"))->text();
             if (onEditor)
                 onEditor(editor);
-        });
+        };
+        // The list's editor opens as the main window's windows open it.
+        list = new Select_Message(
+            ctx, sound, [this](Editor& editor) { windows.showEditor(editor); },
+            [this] { ++newMessages; });
         list->show();
         return *list;
     }
@@ -59,6 +63,7 @@ struct ListFixture : StoreFixture {
     void select(int line) { lines()->setCurrentRow(line); }
 
     FakeSound sound;
+    FakeWindowOpening windows;
     QPointer<Select_Message> list;
     int newMessages = 0;
     int editorsShown = 0;
@@ -386,7 +391,7 @@ void TestSelectMessage::ownBoxDoesNotRebuild()
     WindowBoxes boxes;
     StoreContext ctx{f.state, f.clock, f.locale, boxes};
     FakeSound sound;
-    Select_Message list(ctx, sound, {});
+    Select_Message list(ctx, sound, execEditor, {});
     boxes.list = &list;
     list.show();
     list.activateWindow();

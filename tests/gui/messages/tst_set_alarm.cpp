@@ -13,12 +13,11 @@ using namespace kelvaro::test;
 
 namespace {
 
-// The alarm time dialog over a stand-in for the editor's alarm box, shown without waiting.
+// The alarm time dialog as the editor opens it, shown without waiting.
 struct SetAlarmFixture : StoreFixture {
     explicit SetAlarmFixture(const QString& time = QStringLiteral("00:00"))
         : prepared(prepare(time))
     {
-        alarmBox.setText(time);
         dialog.show();
     }
     // The shared values the dialog reads when it is made.
@@ -42,9 +41,17 @@ struct SetAlarmFixture : StoreFixture {
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
     }
 
+    // What the dialog answers the editor with: "time on", "time off", or "none".
+    QString chosen() const
+    {
+        const std::optional<AlarmChoice> choice = dialog.choice();
+        if (!choice)
+            return QStringLiteral("none");
+        return choice->time + (choice->on ? QStringLiteral(" on") : QStringLiteral(" off"));
+    }
+
     bool prepared;
-    QLineEdit alarmBox;
-    Set_Alarm dialog{ctx, alarmBox};
+    Set_Alarm dialog{ctx};
 };
 
 } // namespace
@@ -130,15 +137,13 @@ void TestSetAlarm::twoDigitRule()
     QFETCH(QString, minute);
     QFETCH(QString, time);
     SetAlarmFixture f(QStringLiteral("12:30"));
-    f.alarmBox.setEnabled(false);
     f.hour()->setEditText(hour);
     f.minute()->setEditText(minute);
     f.click(QStringLiteral("Command1"));
 
     QVERIFY(!f.dialog.isVisible());
     QCOMPARE(f.state.EditAlarmTime, time);
-    QCOMPARE(f.alarmBox.text(), time);
-    QVERIFY(f.alarmBox.isEnabled());
+    QCOMPARE(f.chosen(), time + QStringLiteral(" on"));
     QVERIFY(f.ui.boxes.isEmpty());
 }
 
@@ -190,26 +195,23 @@ void TestSetAlarm::leavingAList()
 void TestSetAlarm::okRefusesATimeOutOfRange()
 {
     SetAlarmFixture f(QStringLiteral("08:15"));
-    f.alarmBox.setEnabled(true);
     f.hour()->setEditText(QStringLiteral("24"));
     f.click(QStringLiteral("Command1"));
 
     QVERIFY(f.dialog.isVisible());
     QCOMPARE(f.ui.boxTexts(), QStringList{QStringLiteral("Invalid hour entry")});
     QCOMPARE(f.state.EditAlarmTime, QStringLiteral("08:15"));
-    QCOMPARE(f.alarmBox.text(), QStringLiteral("08:15"));
+    QCOMPARE(f.chosen(), QStringLiteral("none"));
 }
 
 void TestSetAlarm::disable()
 {
     SetAlarmFixture f(QStringLiteral("14:35"));
-    f.alarmBox.setEnabled(true);
     f.click(QStringLiteral("Disable"));
 
     QVERIFY(!f.dialog.isVisible());
     QCOMPARE(f.state.EditAlarmTime, QStringLiteral("00:00"));
-    QCOMPARE(f.alarmBox.text(), QStringLiteral("00:00"));
-    QVERIFY(!f.alarmBox.isEnabled());
+    QCOMPARE(f.chosen(), QStringLiteral("00:00 off"));
 }
 
 void TestSetAlarm::cancelAfterChangingTheSound_data()
@@ -223,7 +225,6 @@ void TestSetAlarm::cancelAfterChangingTheSound()
 {
     QFETCH(bool, closeBox);
     SetAlarmFixture f(QStringLiteral("06:30"));
-    f.alarmBox.setEnabled(true);
     f.state.PickOpenFile = true;
     f.state.PickSound = true;
     const QString picked =
@@ -250,8 +251,7 @@ void TestSetAlarm::cancelAfterChangingTheSound()
         f.click(QStringLiteral("Command2"));
     QVERIFY(!f.dialog.isVisible());
     QCOMPARE(f.state.EditAlarmTime, QStringLiteral("06:30"));
-    QCOMPARE(f.alarmBox.text(), QStringLiteral("06:30"));
-    QVERIFY(f.alarmBox.isEnabled());
+    QCOMPARE(f.chosen(), QStringLiteral("none"));
     QCOMPARE(f.state.AlarmSoundFile, picked);
 }
 
@@ -266,10 +266,9 @@ void TestSetAlarm::keyboard()
     QTest::keyClick(f.hour(), Qt::Key_Return);
     QVERIFY(f.dialog.isVisible());
 
-    f.alarmBox.setEnabled(true);
     QTest::keyClick(f.dialog.windowHandle(), Qt::Key_D, Qt::AltModifier);
     QTRY_VERIFY(!f.dialog.isVisible()); // an access key presses its button a moment later
-    QVERIFY(!f.alarmBox.isEnabled());
+    QCOMPARE(f.chosen(), QStringLiteral("00:00 off"));
     QVERIFY(f.ui.boxes.isEmpty());
 }
 
@@ -310,7 +309,7 @@ void TestSetAlarm::typedTime()
     QTest::keyClicks(QApplication::focusWidget(), minuteKeys);
     f.click(QStringLiteral("Command1"));
 
-    QCOMPARE(f.alarmBox.text(), stored);
+    QCOMPARE(f.chosen(), stored + QStringLiteral(" on"));
     QCOMPARE(f.state.EditAlarmTime, stored);
     QVERIFY(f.ui.boxes.isEmpty());
 }

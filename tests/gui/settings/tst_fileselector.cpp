@@ -1,4 +1,3 @@
-#include "gui/mainwindow/WindowUserInterface.h"
 #include "gui/settings/FileSelector.h"
 #include "store/PathRoutines.h"
 #include "store/Settings.h"
@@ -146,7 +145,6 @@ private slots:
     void newFileLeftWithoutAName();
     void foldersOpenFromTheKeyboard();
     void unreadableDriveGoesBack();
-    void opensFromTheUserInterface();
 };
 
 void TestFileSelector::modes_data()
@@ -593,27 +591,6 @@ void TestFileSelector::unreadableDriveGoesBack()
     QCOMPARE(f.ui.boxTexts(), QStringList{QStringLiteral("Uh-oh, trying to access invalid drive")});
     QCOMPARE(drives->currentText(), drive);
     QCOMPARE(f.picker.folder(), f.sounds);
-}
-
-void TestFileSelector::opensFromTheUserInterface()
-{
-    StoreFixture f;
-    FakeSound sound;
-    WindowUserInterface ui(f.state, f.clock, f.locale, sound);
-    f.state.PickAlarmSound = true;
-    QString caption;
-    QTimer::singleShot(0, this, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            caption = modal->windowTitle();
-            QTest::keyClick(modal, Qt::Key_Escape);
-        }
-    });
-
-    ui.showFilePicker();
-
-    QCOMPARE(caption, QStringLiteral("Alarm sound (.wav)"));
-    QVERIFY(!QApplication::activeModalWidget());
-    QVERIFY(f.state.PickAlarmSound);
 }
 
 QTEST_MAIN(TestFileSelector)

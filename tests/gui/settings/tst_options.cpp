@@ -1,29 +1,29 @@
-#include "gui/alarms/Simple_Alarm.h"
-#include "gui/mainwindow/TrayMinimizer.h"
-#include "gui/messages/Notes.h"
-#include "gui/messages/Select_Message.h"
 #include "gui/settings/Options.h"
-#include "gui/widgets/OpenWindows.h"
 #include "store/PathRoutines.h"
 #include "store/Settings.h"
+#include "store/StoreEvents.h"
 #include "support/Controls.h"
 #include "support/FileBytes.h"
-#include "support/MainFormFixture.h"
+#include "support/StoreFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QListWidget>
-#include <QPlainTextEdit>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
-#include <QSystemTrayIcon>
+#include <QSignalSpy>
+#include <QTest>
 
 using namespace kelvaro;
 using namespace kelvaro::test;
 
 namespace {
 
-// The main window over a settings file written from the state as a test left it.
-struct OptionsFixture : MainFormFixture {
+// The options dialog over a settings file written from the state as a test left it, opened as the
+// main window opens it.
+struct OptionsFixture : StoreFixture {
     OptionsFixture()
     {
         state.OptionsFile = dir.filePath(QStringLiteral("Kelvaro.dat"));
@@ -40,9 +40,8 @@ struct OptionsFixture : MainFormFixture {
 
     Options* open()
     {
-        auto* options = ShowOptions(ctx, form);
-        dialog = options;
-        return options;
+        dialog = ShowOptions(opener);
+        return dialog;
     }
 
     template <typename T> T* in(const QString& name) { return controlOf<T>(dialog, name); }
@@ -61,6 +60,7 @@ struct OptionsFixture : MainFormFixture {
         return s;
     }
 
+    WindowOpener<Options> opener{[this] { return new Options(ctx); }};
     QPointer<Options> dialog;
     QByteArray onDisk;
 };
@@ -91,7 +91,6 @@ private slots:
     void opensOnceAndComesForward();
     void okStoresEverySetting();
     void okKeepsAnUnknownRepeat();
-    void newColourReachesTheOpenWindows();
     void acceptedNumbers_data();
     void acceptedNumbers();
     void refusedNumbersKeepTheDialog_data();
@@ -100,10 +99,6 @@ private slots:
     void numbersWiderThanTheBox();
     void cancelWritesNothing_data();
     void cancelWritesNothing();
-    void pageTimerTakesANewDelay_data();
-    void pageTimerTakesANewDelay();
-    void trayIconFollowsTheMode_data();
-    void trayIconFollowsTheMode();
 };
 
 void TestOptions::cleanup()
@@ -213,15 +208,13 @@ void TestOptions::opensOnceAndComesForward()
 {
     OptionsFixture f;
     f.writeSettings();
-    f.form.showOptions();
-    Options* first = openWindow<Options>();
-    QVERIFY(first);
-    f.dialog = first;
+    Options* first = f.open();
+    QVERIFY(first && first->isVisible());
     f.box(QStringLiteral("Advance_Days"))->setText(QStringLiteral("5"));
+    first->showMinimized();
 
-    f.form.showOptions();
-
-    QCOMPARE(openWindow<Options>(), first);
+    QCOMPARE(f.open(), first);
+    QVERIFY(first->isVisible() && !first->isMinimized());
     int open = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
         open += qobject_cast<Options*>(w) != nullptr;
@@ -235,7 +228,6 @@ void TestOptions::okStoresEverySetting()
     OptionsFixture f;
     f.state.UseSpeaker = true;
     f.writeSettings();
-    f.form.Form_Activate();
     f.open();
 
     f.box(QStringLiteral("Advance_Days"))->setText(QStringLiteral("7"));
@@ -250,8 +242,15 @@ void TestOptions::okStoresEverySetting()
     f.check(QStringLiteral("Auto_Close_Option"));
     f.check(QStringLiteral("No_Repeat_Launch_Option"));
     f.check(QStringLiteral("Clock_on_top_Option"));
+    // The open windows follow what OK writes, once it is in memory.
+    int colourFollowed = -1;
+    connect(&f.events, &StoreEvents::settingsChanged, this,
+            [&f, &colourFollowed] { colourFollowed = f.state.TextBackColor; });
+    QSignalSpy announced(&f.events, &StoreEvents::settingsChanged);
     f.ok();
 
+    QCOMPARE(announced.size(), 1);
+    QCOMPARE(colourFollowed, 0xC0C0C0);
     QVERIFY(!f.dialog || !f.dialog->isVisible());
     QVERIFY(f.ui.boxes.isEmpty());
     for (const SharedState& s : {SharedState(f.state), f.stored()}) {
@@ -274,39 +273,6 @@ void TestOptions::okStoresEverySetting()
     // Stored for the next start; for this run nothing minimizes by itself.
     QVERIFY(f.stored().AutoClose);
     QVERIFY(!f.state.AutoClose);
-    // The new colour on the open main window at once.
-    QCOMPARE(f.child<QLineEdit>(QStringLiteral("The_Time"))->palette().color(QPalette::Base),
-             QColor(0xC0, 0xC0, 0xC0));
-}
-
-void TestOptions::newColourReachesTheOpenWindows()
-{
-    OptionsFixture f;
-    f.state.NotesFile = f.dir.filePath(QStringLiteral("Notes.dat"));
-    f.writeSettings();
-    NotesOpener notesOpener{f.state, f.clock, f.locale, f.ui};
-    SimpleAlarmOpener countdownOpener{f.state, f.clock, f.sound, f.ui};
-    Notes* notes = notesOpener.show();
-    Simple_Alarm* countdown = countdownOpener.show();
-    f.form.Edit_Message_Click();
-    auto* list = openWindow<Select_Message>();
-    QVERIFY(notes && countdown && list);
-    QCOMPARE(notes->findChild<QPlainTextEdit*>()->palette().color(QPalette::Base),
-             QColor(0xE0, 0xE0, 0xE0));
-
-    f.open();
-    f.check(QStringLiteral("White_Option"));
-    f.ok();
-
-    const QColor white(0xFF, 0xFF, 0xFF);
-    QCOMPARE(notes->findChild<QPlainTextEdit*>()->palette().color(QPalette::Base), white);
-    for (const char* name : {"M_Entry", "S_Entry"})
-        QCOMPARE(
-            countdown->findChild<QLineEdit*>(QLatin1String(name))->palette().color(QPalette::Base),
-            white);
-    QCOMPARE(list->findChild<QListWidget*>()->palette().color(QPalette::Base), white);
-    delete notes;
-    delete countdown;
 }
 
 void TestOptions::okKeepsAnUnknownRepeat()
@@ -534,6 +500,7 @@ void TestOptions::cancelWritesNothing()
     f.box(QStringLiteral("Advance_Days"))->setText(QStringLiteral("3"));
     f.check(QStringLiteral("Grey_Option"));
 
+    QSignalSpy announced(&f.events, &StoreEvents::settingsChanged);
     if (byEscape)
         QTest::keyClick(f.dialog, Qt::Key_Escape);
     else
@@ -541,76 +508,13 @@ void TestOptions::cancelWritesNothing()
 
     QVERIFY(!f.dialog || !f.dialog->isVisible());
     QCOMPARE(readBytes(f.state.OptionsFile), f.onDisk);
+    QCOMPARE(announced.size(), 0);
     QVERIFY(f.ui.boxes.isEmpty());
     QCOMPARE(int(f.state.DefaultAdvanceDays), 14);
     QCOMPARE(f.state.TextBackColor, 0xE0E0E0);
     QVERIFY(!f.state.AutoClose);
     // A chosen sound stays in memory until the settings are read again.
     QCOMPARE(f.state.SoundFile, chosen);
-}
-
-void TestOptions::pageTimerTakesANewDelay_data()
-{
-    QTest::addColumn<QString>("timer");
-    QTest::addColumn<QString>("delay");
-    QTest::addColumn<bool>("activeAfter");
-    QTest::addColumn<int>("intervalAfter");
-
-    QTest::newRow("turning pages, new delay") << "turning"
-                                              << "45" << true << 45000;
-    QTest::newRow("turning pages, same delay") << "turning"
-                                               << "20" << true << 20000;
-    QTest::newRow("stopped") << "stopped"
-                             << "45" << false << 20000;
-    QTest::newRow("one tick pending") << "one tick"
-                                      << "45" << true << 0;
-}
-
-void TestOptions::pageTimerTakesANewDelay()
-{
-    QFETCH(QString, timer);
-    QFETCH(QString, delay);
-    OptionsFixture f;
-    f.writeSettings();
-    TickTimer* pages = f.showDelay();
-    pages->start(20000);
-    if (timer == u"stopped")
-        pages->stop();
-    else if (timer == u"one tick")
-        pages->tickOnce();
-    f.open();
-    f.box(QStringLiteral("Scroll_Delay_txt"))->setText(delay);
-    f.ok();
-    QFETCH(bool, activeAfter);
-    QFETCH(int, intervalAfter);
-    QCOMPARE(pages->isActive(), activeAfter);
-    QCOMPARE(pages->interval(), intervalAfter);
-}
-
-void TestOptions::trayIconFollowsTheMode_data()
-{
-    QTest::addColumn<QString>("option");
-    QTest::addColumn<bool>("trayIcon");
-    QTest::newRow("clock icon only") << "Icon_Option" << false;
-    QTest::newRow("clock icon and tray") << "IconTaskbar_Option" << true;
-    QTest::newRow("tray only") << "Taskbar_Option" << true;
-}
-
-void TestOptions::trayIconFollowsTheMode()
-{
-    QFETCH(QString, option);
-    QFETCH(bool, trayIcon);
-    OptionsFixture f;
-    f.writeSettings();
-    // Starting from the other state, so that OK has to change it.
-    f.form.IconUpdate(!trayIcon);
-    f.open();
-    f.check(option);
-    f.ok();
-    QCOMPARE(f.child<TrayMinimizer>(QStringLiteral("TrayMinimizer"))->iconIsOn(), trayIcon);
-    auto* tray = f.form.findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon"));
-    QVERIFY(tray);
-    QCOMPARE(tray->isVisible(), trayIcon);
 }
 
 QTEST_MAIN(TestOptions)

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "gui/widgets/WindowRoutines.h"
-
 #include <QApplication>
 #include <QWidget>
 
-namespace kelvaro {
+namespace kelvaro::test {
 
-// The open window of type Window, or nullptr. A window that has been closed but not yet deleted
-// does not count: it is hidden, waiting to go.
+// The open window of type Window, or nullptr: for a test to find a window the program opened.
+// A window that has been closed but not yet deleted does not count: it is hidden, waiting to go.
 template <typename Window> Window* openWindow()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -18,4 +16,4 @@ template <typename Window> Window* openWindow()
     return nullptr;
 }
 
-} // namespace kelvaro
+} // namespace kelvaro::test

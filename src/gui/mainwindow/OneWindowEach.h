@@ -1,0 +1,55 @@
+#pragma once
+
+#include "gui/alarms/Simple_Alarm.h"
+#include "gui/help/About.h"
+#include "gui/help/HelpMain.h"
+#include "gui/mainwindow/WindowOpening.h"
+#include "gui/messages/Notes.h"
+#include "gui/messages/Select_Message.h"
+#include "gui/settings/Options.h"
+#include "gui/widgets/WindowOpener.h"
+#include "store/StoreContext.h"
+
+#include <QPointer>
+
+namespace kelvaro {
+
+class Sound;
+
+// The program's own windows, as the main window opens them: the modal ones for as long as they
+// are up, the others kept one of each kind for the life of the program. A window still open when
+// this goes goes with it.
+class OneWindowEach final : public WindowOpening {
+public:
+    OneWindowEach(const StoreContext& ctx, Sound& sound);
+
+    void showEditor(Editor& editor) override;
+    void showFilePicker() override;
+    void showAlarm(AlarmBoard& board) override;
+    QString askCalendarFile(CalendarFileUse use, QWidget* parent) override;
+    void showMessageList(MainForm& mainWindow) override;
+    void showOptions() override;
+    void showCountdown() override;
+    void showNotes() override;
+    void showHelp() override;
+    void showAbout() override;
+
+    // The message list while it is open.
+    Select_Message* messageList() const { return m_messageList.window(); }
+
+private:
+    Select_Message* makeMessageList();
+
+    StoreContext m_ctx;
+    Sound& m_sound;
+    // The main window the message list is opened for: its owner and its New.
+    QPointer<MainForm> m_listOwner;
+    WindowOpener<Select_Message> m_messageList{[this] { return makeMessageList(); }};
+    WindowOpener<Options> m_options{[this] { return new Options(m_ctx); }};
+    SimpleAlarmOpener m_countdown;
+    NotesOpener m_notes{m_ctx};
+    WindowOpener<HelpMain> m_help{[] { return new HelpMain; }};
+    WindowOpener<About> m_about{[] { return new About; }};
+};
+
+} // namespace kelvaro

@@ -1,0 +1,19 @@
+#include "store/StoreEvents.h"
+
+#include "store/StoreContext.h"
+
+namespace kelvaro {
+
+void announceSettingsChanged(const StoreContext& ctx)
+{
+    if (ctx.events)
+        emit ctx.events->settingsChanged();
+}
+
+void announceMessagesChanged(const StoreContext& ctx)
+{
+    if (ctx.events)
+        emit ctx.events->messagesChanged();
+}
+
+} // namespace kelvaro
