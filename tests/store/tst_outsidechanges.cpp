@@ -263,7 +263,8 @@ void TestOutsideChanges::alarmChangesFollowTheRecord_data()
     // Records 1 and 2 share date and title; record 3 has the title on another date.
     QTest::newRow("snooze moves the first only")
         << true << QStringList{u"12:36"_s, u"12:30"_s, u"12:30"_s};
-    QTest::newRow("dismissal clears every match") << false << QStringList{u""_s, u""_s, u"12:30"_s};
+    QTest::newRow("dismissal clears every match")
+        << false << QStringList{u""_s, u""_s, u"12:30"_s};
 }
 
 void TestOutsideChanges::alarmChangesFollowTheRecord()
@@ -369,7 +370,7 @@ void TestOutsideChanges::onlyANewTableIsAnnounced()
 
     QCOMPARE(messages.size(), announced);
     if (announced > 0) {
-        QStringList expected{"A", "B", "C", "D", "Outside"};
+        QStringList expected{u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"Outside"_s};
         if (mineUnsaved)
             expected[0] = QStringLiteral("A mine");
         QCOMPARE(titlesSeen, expected);

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 using namespace kelvaro;
 using namespace kelvaro::test;
 
@@ -153,8 +155,8 @@ void TestAlarm::opensOnTheDueEntry()
         tabOrder << alarm.focusWidget()->objectName();
         QTest::keyClick(alarm.focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(tabOrder, (QStringList{"Snooze_Button", "Command2", "Alarm_Time_Text", "This_Time",
-                                    "Alarm_Title", "Alarm_Message"}));
+    QCOMPARE(tabOrder, (QStringList{u"Snooze_Button"_s, u"Command2"_s, u"Alarm_Time_Text"_s,
+                                    u"This_Time"_s, u"Alarm_Title"_s, u"Alarm_Message"_s}));
     QCOMPARE(alarm.focusWidget(), snooze);
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
     QApplication::sendEvent(ok, &enter);

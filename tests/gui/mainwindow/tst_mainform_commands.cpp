@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+using namespace Qt::StringLiterals;
+
 using namespace kelvaro;
 using namespace kelvaro::test;
 
@@ -128,26 +130,30 @@ void TestMainFormCommands::menusHoldEveryItem()
     QStringList titles;
     for (const QAction* action : f.form.menuBar()->actions())
         titles << action->text();
-    QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Options", "&Help"}));
+    QCOMPARE(titles, (QStringList{u"&File"_s, u"&Edit"_s, u"&Options"_s, u"&Help"_s}));
 
     auto menu = [&f](const char* name) { return f.child<QMenu>(QString::fromLatin1(name)); };
     QCOMPARE(captions(menu("mFile")),
-             (QStringList{"&Update Messages", "-", "&New Message File...", "&Open Message File...",
-                          "-", "&Save Message File As...", "-", "&Import iCalendar File...",
-                          "Ex&port iCalendar File...", "-", "E&xit"}));
-    QCOMPARE(captions(menu("mEdit")), (QStringList{"&New Message...", "&List && Edit Messages...",
-                                                   "-", "&Simple Alarm...", "-", "N&otes..."}));
-    QCOMPARE(captions(menu("mOptions")),
-             (QStringList{"&Options...", "-", "&Set Today Sound...", "Set Default &Alarm Sound...",
-                          "-", "&Load Kelvaro on Startup"}));
-    QCOMPARE(captions(menu("mHelp")), (QStringList{"&Help...", "-", "&About..."}));
+             (QStringList{u"&Update Messages"_s, u"-"_s, u"&New Message File..."_s,
+                          u"&Open Message File..."_s, u"-"_s, u"&Save Message File As..."_s, u"-"_s,
+                          u"&Import iCalendar File..."_s, u"Ex&port iCalendar File..."_s, u"-"_s,
+                          u"E&xit"_s}));
+    QCOMPARE(captions(menu("mEdit")),
+             (QStringList{u"&New Message..."_s, u"&List && Edit Messages..."_s, u"-"_s,
+                          u"&Simple Alarm..."_s, u"-"_s, u"N&otes..."_s}));
+    QCOMPARE(
+        captions(menu("mOptions")),
+        (QStringList{u"&Options..."_s, u"-"_s, u"&Set Today Sound..."_s,
+                     u"Set Default &Alarm Sound..."_s, u"-"_s, u"&Load Kelvaro on Startup"_s}));
+    QCOMPARE(captions(menu("mHelp")), (QStringList{u"&Help..."_s, u"-"_s, u"&About..."_s}));
     QCOMPARE(f.child<QAction>(QStringLiteral("mHelpMain"))->shortcut(), QKeySequence(Qt::Key_F1));
 
     // The tray's menu is nowhere on the menu bar; its first item is the default.
     QMenu* tray = f.form.trayMenu();
     QCOMPARE(tray->objectName(), QStringLiteral("mnuTray"));
     QVERIFY(!f.form.menuBar()->actions().contains(tray->menuAction()));
-    QCOMPARE(captions(tray), (QStringList{"&Open Kelvaro", "&About Kelvaro", "-", "&Close"}));
+    QCOMPARE(captions(tray),
+             (QStringList{u"&Open Kelvaro"_s, u"&About Kelvaro"_s, u"-"_s, u"&Close"_s}));
     QCOMPARE(tray->defaultAction(), f.child<QAction>(QStringLiteral("mTrayOpen")));
 }
 
@@ -162,39 +168,39 @@ void TestMainFormCommands::commandsInTheirOrder_data()
     const auto none = QStringList();
     // Cleared, then the settings read: auto-close armed again by the saved setting.
     QTest::newRow("Open Message File")
-        << "mOpen_file" << QStringList{"picker open"} << 1 << true << true;
+        << "mOpen_file" << QStringList{u"picker open"_s} << 1 << true << true;
     QTest::newRow("Save Message File As")
-        << "mSave_As" << QStringList{"picker save as"} << 1 << true << true;
+        << "mSave_As" << QStringList{u"picker save as"_s} << 1 << true << true;
     QTest::newRow("Set Today Sound")
-        << "mSound" << QStringList{"picker sound"} << 1 << true << true;
+        << "mSound" << QStringList{u"picker sound"_s} << 1 << true << true;
     QTest::newRow("Set Default Alarm Sound")
-        << "mSpecialSound" << QStringList{"picker alarm sound"} << 1 << true << true;
+        << "mSpecialSound" << QStringList{u"picker alarm sound"_s} << 1 << true << true;
     // Read, then cleared.
     QTest::newRow("New Message button")
-        << "New_Message" << QStringList{"editor"} << 0 << false << true;
+        << "New_Message" << QStringList{u"editor"_s} << 0 << false << true;
     QTest::newRow("New Message menu")
-        << "mNew_Message" << QStringList{"editor"} << 0 << false << true;
+        << "mNew_Message" << QStringList{u"editor"_s} << 0 << false << true;
     // Cleared, no settings read.
     QTest::newRow("Update Messages") << "mCheck_Messages" << none << -1 << false << false;
     QTest::newRow("New Message File")
-        << "mNew_file" << QStringList{"picker new file"} << 0 << false << false;
+        << "mNew_file" << QStringList{u"picker new file"_s} << 0 << false << false;
     QTest::newRow("Simple Alarm button")
-        << "Simple" << QStringList{"countdown"} << 0 << false << false;
+        << "Simple" << QStringList{u"countdown"_s} << 0 << false << false;
     QTest::newRow("Simple Alarm menu")
-        << "mSimple_Alarm" << QStringList{"countdown"} << 0 << false << false;
+        << "mSimple_Alarm" << QStringList{u"countdown"_s} << 0 << false << false;
     QTest::newRow("Options button")
-        << "Options_Button" << QStringList{"options"} << 0 << false << false;
-    QTest::newRow("Options menu") << "mOptions_Sub" << QStringList{"options"} << 0 << false
+        << "Options_Button" << QStringList{u"options"_s} << 0 << false << false;
+    QTest::newRow("Options menu") << "mOptions_Sub" << QStringList{u"options"_s} << 0 << false
                                   << false;
-    QTest::newRow("About") << "mAbout" << QStringList{"about"} << 0 << false << false;
-    QTest::newRow("List button") << "Edit_Message" << QStringList{"list"} << 0 << false << false;
-    QTest::newRow("List menu") << "mEdit_Message" << QStringList{"list"} << 0 << false << false;
+    QTest::newRow("About") << "mAbout" << QStringList{u"about"_s} << 0 << false << false;
+    QTest::newRow("List button") << "Edit_Message" << QStringList{u"list"_s} << 0 << false << false;
+    QTest::newRow("List menu") << "mEdit_Message" << QStringList{u"list"_s} << 0 << false << false;
     // The notebook opens first; the clearing follows.
-    QTest::newRow("Notes button") << "Edit_Notes" << QStringList{"notes"} << 1 << false << false;
-    QTest::newRow("Notes menu") << "mNotes" << QStringList{"notes"} << 1 << false << false;
+    QTest::newRow("Notes button") << "Edit_Notes" << QStringList{u"notes"_s} << 1 << false << false;
+    QTest::newRow("Notes menu") << "mNotes" << QStringList{u"notes"_s} << 1 << false << false;
     // Not a use of the window: auto-close keeps its course.
-    QTest::newRow("Help") << "mHelpMain" << QStringList{"help"} << 1 << true << false;
-    QTest::newRow("tray's About") << "mTrayAboiut" << QStringList{"about"} << 1 << true << false;
+    QTest::newRow("Help") << "mHelpMain" << QStringList{u"help"_s} << 1 << true << false;
+    QTest::newRow("tray's About") << "mTrayAboiut" << QStringList{u"about"_s} << 1 << true << false;
     QTest::newRow("Load on Startup") << "mShortcut" << none << -1 << true << false;
 }
 
@@ -222,7 +228,7 @@ void TestMainFormCommands::commandsInTheirOrder()
     if (command == u"mNew_file")
         QCOMPARE(f.ui.boardUpdates, boardUpdates + 1);
     if (command == u"mShortcut")
-        QCOMPARE(f.ui.calls, (QStringList{"getSystemDirs", "createStartupShortcut"}));
+        QCOMPARE(f.ui.calls, (QStringList{u"getSystemDirs"_s, u"createStartupShortcut"_s}));
 }
 
 void TestMainFormCommands::soundCommandsWriteTheChosenSound_data()

@@ -6,6 +6,8 @@
 
 #include <QAction>
 
+using namespace Qt::StringLiterals;
+
 using namespace kelvaro;
 using kelvaro::test::MainFormFixture;
 
@@ -54,7 +56,7 @@ void TestMainFormIcal::exportWritesTheNamedFile()
     const QByteArray written = kelvaro::test::readBytes(f.answer + QStringLiteral(".ics"));
     QCOMPARE(written.count("BEGIN:VEVENT"), 2);
     QVERIFY(written.contains("SUMMARY:Rent\r\n"));
-    QCOMPARE(f.ui.notices, QStringList{"2 messages exported to \"calendar.ics\"."});
+    QCOMPARE(f.ui.notices, QStringList{u"2 messages exported to \"calendar.ics\"."_s});
     QVERIFY(f.ui.boxes.isEmpty());
 }
 
@@ -85,7 +87,7 @@ void TestMainFormIcal::importShowsTheBirthdaysWithTheirAges()
     QCOMPARE(f.asked,
              QList<WindowOpening::CalendarFileUse>{WindowOpening::CalendarFileUse::Import});
     QCOMPARE(f.ui.boxes.size(), 1);
-    QVERIFY(f.ui.boxes[0].text.startsWith("5 messages imported from \"birthdays.ics\"."));
+    QVERIFY(f.ui.boxes[0].text.startsWith(u"5 messages imported from \"birthdays.ics\"."_s));
     QCOMPARE(f.title(1), QStringLiteral("Dentist"));
     QCOMPARE(f.title(2), QStringLiteral("Anna Berg"));
     QVERIFY2(f.caption(2).endsWith(QStringLiteral("  (7 days) - 65 yrs")),

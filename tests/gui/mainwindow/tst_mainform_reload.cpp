@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 using namespace kelvaro;
 using namespace kelvaro::test;
 
@@ -158,14 +160,15 @@ void TestMainFormReload::openListFollowsTheFileReadAgain()
             all << lines->item(i)->text().section(u'\t', 1);
         return all;
     };
-    QCOMPARE(titles(), (QStringList{"Entry 1", "Entry 2", "Entry 3"}));
+    QCOMPARE(titles(), (QStringList{u"Entry 1"_s, u"Entry 2"_s, u"Entry 3"_s}));
 
     // The other program appends its message; the board sorts it to the front before the list
     // is built again, so the list shows it first too.
     writeBytes(f.state.MessageFile, f.withMessage(QStringLiteral("From the other computer")));
     f.form.MessageFile_Changed();
 
-    QCOMPARE(titles(), (QStringList{"From the other computer", "Entry 1", "Entry 2", "Entry 3"}));
+    QCOMPARE(titles(),
+             (QStringList{u"From the other computer"_s, u"Entry 1"_s, u"Entry 2"_s, u"Entry 3"_s}));
     f.runIdleTicks();
     QCOMPARE(f.title(1), QStringLiteral("From the other computer"));
 }
@@ -270,7 +273,7 @@ void TestMainFormReload::editorOpenDuringTheChange()
     f.form.Message_DblClick(2);
 
     QCOMPARE(titlesIn(f.state.MessageFile),
-             (QStringList{"Outside", "Entry 1", "Entry 2, changed", "Entry 3"}));
+             (QStringList{u"Outside"_s, u"Entry 1"_s, u"Entry 2, changed"_s, u"Entry 3"_s}));
     QVERIFY(f.ui.boxes.isEmpty());
 }
 
@@ -299,7 +302,7 @@ void TestMainFormReload::twoCopiesOnOneSharedFolder()
         QCOMPARE(f.state.MessageFile, file);
     }
 
-    QStringList expected{"Entry 1", "Entry 2", "Entry 3"};
+    QStringList expected{u"Entry 1"_s, u"Entry 2"_s, u"Entry 3"_s};
     for (int round = 1; round <= 10; ++round) {
         const bool waitForTheOther = round % 2 == 1;
         for (std::size_t c = 0; c < copies.size(); ++c) {

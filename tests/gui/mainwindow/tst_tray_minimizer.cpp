@@ -1,7 +1,7 @@
 #include "gui/mainwindow/IconClock.h"
 #include "gui/mainwindow/TrayMinimizer.h"
-#include "gui/widgets/OpenWindows.h"
 #include "support/Controls.h"
+#include "support/OpenWindows.h"
 #include "support/StoreFixture.h"
 
 #include <QMenu>
@@ -40,7 +40,10 @@ struct TrayFixture : StoreFixture {
         window.setWindowState((window.windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
     }
     IconClock* clockIcon() { return openWindow<IconClock>(); }
-    QSystemTrayIcon* trayIcon() { return controlOf<QSystemTrayIcon>(&window, "TrayIcon"); }
+    QSystemTrayIcon* trayIcon()
+    {
+        return controlOf<QSystemTrayIcon>(&window, QStringLiteral("TrayIcon"));
+    }
 
     // Lets what waits for the event loop to be idle run.
     static void runIdleTicks()

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QStorageInfo>
 
+using namespace Qt::StringLiterals;
+
 using namespace kelvaro;
 using namespace kelvaro::test;
 
@@ -414,7 +416,7 @@ void TestFileSelector::openKeepsADamagedFileAside()
     QCOMPARE(f.titleOf(1), QStringLiteral("Whole"));
     QCOMPARE(f.ui.boxes.size(), 1);
     const QString text = f.ui.boxes[0].text;
-    QVERIFY2(text.contains(QStringLiteral("damaged")) && text.contains(cut + ".bak"),
+    QVERIFY2(text.contains(QStringLiteral("damaged")) && text.contains(cut + u".bak"_s),
              qPrintable(text));
     QCOMPARE(readBytes(cut + QStringLiteral(".bak")), bytes);
     // Opening only reads it; the previous file was the one saved.
