@@ -108,7 +108,7 @@ int main(int argc, char* argv[])
         other.MessageFile = state.MessageFile;
         bench::QuietUi quiet;
         StoreContext ctx{other, clock, locale, quiet};
-        if (ReadMessageFile(ctx) != LoadOutcome::Loaded)
+        if (readMessageFile(ctx) != LoadOutcome::Loaded)
             return 1;
         BuildShownList(ctx);
         const QString first = other.Shown(1, ShownField::Title).toText(locale);

@@ -147,7 +147,7 @@ int main(int argc, char* argv[])
     mark(split || storeOnly, "application (display connection)");
     // As the program finds its folder: the given one when it can be written, which is tried.
     const QString folder =
-        ProgramFolder(given, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        programFolder(given, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     if (storeOnly)
         return timeStoreAlone(folder);
 

@@ -72,7 +72,7 @@ void BM_LoadMessages(benchmark::State& st)
     Bench b(int(st.range(0)));
     b.saved();
     for (auto _ : st) {
-        ReadMessageFile(b.ctx);
+        readMessageFile(b.ctx);
         benchmark::DoNotOptimize(b.state.MessageCount);
     }
     st.SetComplexityN(st.range(0));
@@ -89,7 +89,7 @@ void BM_LoadMessagesFirstTime(benchmark::State& st)
         const DateLocale fresh(b.locale.locale());
         StoreContext ctx{b.state, b.clock, fresh, b.ui};
         st.ResumeTiming();
-        ReadMessageFile(ctx);
+        readMessageFile(ctx);
         benchmark::DoNotOptimize(b.state.MessageCount);
     }
     st.SetComplexityN(st.range(0));
@@ -140,7 +140,7 @@ void BM_LoadAndBuildFirstTime(benchmark::State& st)
         const DateLocale fresh(b.locale.locale());
         StoreContext ctx{b.state, b.clock, fresh, b.ui};
         st.ResumeTiming();
-        ReadMessageFile(ctx);
+        readMessageFile(ctx);
         BuildShownList(ctx);
         benchmark::DoNotOptimize(b.state.ShownCount);
     }

@@ -47,7 +47,7 @@ QString messageFileOfTheProgram()
         return folder.filePath(DefaultMessagesName);
     if (FileExists(settings.MessageFile))
         return settings.MessageFile;
-    const QString moved = folder.filePath(FileNameOfStoredPath(settings.MessageFile));
+    const QString moved = folder.filePath(fileNameOfStoredPath(settings.MessageFile));
     return FileExists(moved) ? moved : settings.MessageFile;
 }
 
@@ -63,7 +63,7 @@ std::optional<LoadOutcome> readForCommand(CommandMessages& messages, const QStri
         std::fprintf(stderr, "Kelvaro: message file \"%s\" not found\n", qPrintable(path));
         return std::nullopt;
     }
-    const LoadOutcome outcome = ReadMessageFile(messages.ctx, ReadMode::ReadOnly);
+    const LoadOutcome outcome = readMessageFile(messages.ctx, ReadMode::ReadOnly);
     if (outcome == LoadOutcome::Missing || outcome == LoadOutcome::Unreadable)
         return std::nullopt;
     return outcome;

@@ -42,7 +42,7 @@ void copyDefaultSounds(const QString& from, const QString& to)
     }
 }
 
-QString ProgramFolder(const QString& executableFolder, const QString& userDataFolder)
+QString programFolder(const QString& executableFolder, const QString& userDataFolder)
 {
     // An installed program's folder is the system's, even for a user who may write into it.
     const bool installed = isInstalledProgram(executableFolder);

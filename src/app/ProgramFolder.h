@@ -7,7 +7,7 @@ namespace kelvaro {
 // The folder the program keeps its files in. Beside the executable, as long as that folder can be
 // written and the program is not an installed one; otherwise the per-user data folder, created
 // when needed and given the default sounds the first time. No trailing separator.
-QString ProgramFolder(const QString& executableFolder, const QString& userDataFolder);
+QString programFolder(const QString& executableFolder, const QString& userDataFolder);
 
 // Where an installed program's default sounds lie, found from its executable's folder (the
 // installed data folder, "../share/kelvaro/sounds" from "bin"), whether it exists or not.

@@ -27,7 +27,7 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     const QString folder =
-        kelvaro::ProgramFolder(QCoreApplication::applicationDirPath(),
+        kelvaro::programFolder(QCoreApplication::applicationDirPath(),
                                QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 
     kelvaro::SharedState state;

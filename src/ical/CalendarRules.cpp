@@ -17,7 +17,7 @@ QString spelledByLibical(const QString& rule)
     if (parsed.freq == ICAL_NO_RECURRENCE)
         return {};
     char* written = icalrecurrencetype_as_string_r(&parsed);
-    const QString spelled = text(written);
+    QString spelled = text(written);
     icalmemory_free_buffer(written);
     return spelled;
 }
@@ -82,7 +82,7 @@ QString keywordForRule(const QString& rule, QDate start)
     };
     // The plain rule of each keyword, and the rule our own export writes for a month end.
     for (const auto& [keyword, plain] : plainRules) {
-        const QString k = QString::fromLatin1(keyword);
+        QString k = QString::fromLatin1(keyword);
         if (spelledByLibical(QString::fromLatin1(plain)) == spelled ||
             spelledByLibical(ruleForKeyword(k, start)) == spelled)
             return k;

@@ -56,7 +56,7 @@ QString DateLocale::shortDate(QDate date) const
         return *known;
     if (m_formatted.size() >= CacheLimit)
         m_formatted.clear();
-    const QString text = m_locale.toString(date, m_shortFormat);
+    QString text = m_locale.toString(date, m_shortFormat);
     m_formatted.insert(day, text);
     if (m_readsBack && hasFourDigitYear(date)) {
         // Reading a date text costs several times what writing it does.

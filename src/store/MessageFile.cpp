@@ -185,7 +185,7 @@ QString formatMessages(StoreContext& ctx)
 {
     SharedState& s = ctx.state;
     QString text;
-    text.reserve(s.MessageCount * 200);
+    text.reserve(qsizetype(s.MessageCount) * 200);
     for (int i = 1; i <= s.MessageCount; ++i) {
         for (int f = 1; f <= MessageTable::fields; ++f) {
             Value& cell = s.Messages(i, f);
@@ -290,13 +290,13 @@ bool SaveMessages(StoreContext& ctx)
     return true;
 }
 
-bool SaveMessageChange(StoreContext& ctx, MessageChange change)
+bool saveMessageChange(StoreContext& ctx, MessageChange change)
 {
     ctx.state.UnsavedChanges.push_back(std::move(change));
     return SaveMessages(ctx);
 }
 
-ReloadOutcome ReloadMessageFile(StoreContext& ctx)
+ReloadOutcome reloadMessageFile(StoreContext& ctx)
 {
     SharedState& s = ctx.state;
     if (s.SaveBlocked || !s.MessageFileSeen.isFor(s.MessageFile))
@@ -363,7 +363,7 @@ MessageParse parseMessages(QStringView text, MessageTable& table)
     return result;
 }
 
-LoadOutcome ReadMessageFile(StoreContext& ctx, ReadMode mode)
+LoadOutcome readMessageFile(StoreContext& ctx, ReadMode mode)
 {
     SharedState& s = ctx.state;
     BusyPointer busy(ctx.ui);

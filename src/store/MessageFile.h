@@ -17,7 +17,7 @@ bool FileExists(const QString& path);
 //
 // Nothing changed on disk by someone else is ever written over. When the file differs from what
 // the program last read or wrote, the changes not yet saved (UnsavedChanges, see
-// SaveMessageChange) are made again on the file's new version, which becomes the table; when no
+// saveMessageChange) are made again on the file's new version, which becomes the table; when no
 // change was described, that version is copied aside first and the user told where. A file
 // deleted meanwhile is written anew, and the user told.
 bool SaveMessages(StoreContext& ctx);
@@ -25,7 +25,7 @@ bool SaveMessages(StoreContext& ctx);
 // The way to save a change the user made to the table: the caller has made it in the table and
 // describes it here; it is kept with the unsaved changes until a save succeeds, then saved as
 // SaveMessages does.
-bool SaveMessageChange(StoreContext& ctx, MessageChange change);
+bool saveMessageChange(StoreContext& ctx, MessageChange change);
 
 enum class ReloadOutcome {
     Unchanged, // the file holds what the program last read or wrote (its own save, a touch)
@@ -37,7 +37,7 @@ enum class ReloadOutcome {
 // Reads the message file again when someone else has changed it since the program last read or
 // wrote it. Called when the file changed on disk; announces messagesChanged when the table was
 // replaced (Reloaded), so that the windows showing it follow.
-ReloadOutcome ReloadMessageFile(StoreContext& ctx);
+ReloadOutcome reloadMessageFile(StoreContext& ctx);
 
 // The whole message file as text, ready to be written. Converts field 1 of every record to a date
 // (a side effect the saved table keeps, as the file does).
@@ -64,6 +64,6 @@ enum class LoadOutcome { Loaded, Missing, Unreadable, Damaged, TooMany };
 
 // The reading part of LoadMessages: fills Messages and MessageCount from MessageFile, field 1 as
 // short-date text. Anything short of a clean load is reported to the user.
-LoadOutcome ReadMessageFile(StoreContext& ctx, ReadMode mode = ReadMode::Program);
+LoadOutcome readMessageFile(StoreContext& ctx, ReadMode mode = ReadMode::Program);
 
 } // namespace kelvaro

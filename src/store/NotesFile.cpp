@@ -57,7 +57,7 @@ bool notesReadWhole(QStringView contents)
     return item.isEmpty() || item == text || item == formatItem(Value(text));
 }
 
-bool WriteNotes(StoreContext& ctx, const QString& text)
+bool writeNotes(StoreContext& ctx, const QString& text)
 {
     const QString& path = ctx.state.NotesFile;
     QString error;
@@ -72,10 +72,10 @@ bool WriteNotes(StoreContext& ctx, const QString& text)
 
 bool CreateNotesFile(StoreContext& ctx)
 {
-    return WriteNotes(ctx, DefaultNotesText.toString());
+    return writeNotes(ctx, DefaultNotesText.toString());
 }
 
-std::optional<QString> ReadNotes(const StoreContext& ctx, FileIdentity* seen)
+std::optional<QString> readNotes(const StoreContext& ctx, FileIdentity* seen)
 {
     QFile file(ctx.state.NotesFile);
     if (!file.open(QIODevice::ReadOnly))

@@ -33,13 +33,13 @@ bool notesReadWhole(QStringView contents);
 
 // Replaces NotesFile with text, in one step. A failure is reported to the user; the file on disk
 // is then unchanged.
-bool WriteNotes(StoreContext& ctx, const QString& text);
+bool writeNotes(StoreContext& ctx, const QString& text);
 
 // Creates or overwrites NotesFile with the default text.
 bool CreateNotesFile(StoreContext& ctx);
 
 // The text in NotesFile, or nothing when the file cannot be read. *seen, when given, becomes what
 // the file held, to tell later whether it was changed elsewhere.
-std::optional<QString> ReadNotes(const StoreContext& ctx, FileIdentity* seen = nullptr);
+std::optional<QString> readNotes(const StoreContext& ctx, FileIdentity* seen = nullptr);
 
 } // namespace kelvaro

@@ -47,7 +47,7 @@ QString FileNameOf(const QString& path)
     return path.mid(lastSeparator(path) + 1);
 }
 
-QString FileNameOfStoredPath(const QString& path)
+QString fileNameOfStoredPath(const QString& path)
 {
     return path.mid(std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1);
 }

@@ -9,7 +9,7 @@ QString FileNameOf(const QString& path);
 
 // The file name at the end of a path kept in a file, which may have been written on Windows: there
 // a backslash separates folders too, where this system would take it for part of the name.
-QString FileNameOfStoredPath(const QString& path);
+QString fileNameOfStoredPath(const QString& path);
 
 // The folder of an existing file, up to and including its last separator. For a path that names no
 // existing file, or has no separator, the program's folder appDir without its trailing separator

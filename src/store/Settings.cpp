@@ -266,7 +266,7 @@ bool relocateSound(StoreContext& ctx, QString& path, const QString& kind)
 {
     if (path.isEmpty() || FileExists(path))
         return false;
-    const QString name = FileNameOfStoredPath(path);
+    const QString name = fileNameOfStoredPath(path);
     path = ctx.state.AppDir + name;
     if (!FileExists(path)) {
         ctx.ui.messageBox(kind + u'"' + name + u'"' +
@@ -422,7 +422,7 @@ bool WriteOptions(StoreContext& ctx)
     return written;
 }
 
-bool UpdateOptions(StoreContext& ctx, const std::function<void(SharedState&)>& change)
+bool updateOptions(StoreContext& ctx, const std::function<void(SharedState&)>& change)
 {
     // Auto-minimize in memory belongs to the run: a user action clears it for the rest of the
     // run, and reading the file for an update must not arm it again. The commands meant to arm it

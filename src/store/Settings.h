@@ -40,7 +40,7 @@ SettingsRead readSettingsFile(const QString& path, SharedState& into, QString* p
 
 // Writes the settings to OptionsFile in one step, keeping the creation date the file already has.
 // A failure is reported to the user and returns false; the settings in memory stay as they are.
-// Announces settingsChanged either way, as UpdateOptions and SetDefaultOptions do; a read that
+// Announces settingsChanged either way, as updateOptions and SetDefaultOptions do; a read that
 // repairs the file announces nothing: what it leaves in memory is what the file holds.
 bool WriteOptions(StoreContext& ctx);
 
@@ -56,7 +56,7 @@ bool ReadOptions(StoreContext& ctx);
 // makes the command's own changes and the whole file is written. AutoClose in memory stays as the
 // run has it (the file gets its own value, or the one change sets). Returns false when the file
 // could not be written (the user has been told).
-bool UpdateOptions(StoreContext& ctx, const std::function<void(SharedState&)>& change);
+bool updateOptions(StoreContext& ctx, const std::function<void(SharedState&)>& change);
 
 // Every setting to its default, the clock icon closed (so it comes back at its default place),
 // the defaults written to a new file dated today and read back. Returns false when the file could

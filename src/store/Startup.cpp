@@ -38,7 +38,7 @@ void fillExamples(StoreContext& ctx)
                   CrLf + QStringLiteral("(Alarm in a few minutes)"),
               once, fortnight);
     s.Messages(1, Field::AlarmTime) =
-        ctx.clock.now().addSecs(5 * 60).toString(QStringLiteral("hh:mm"));
+        ctx.clock.now().addSecs(qint64(5) * 60).toString(QStringLiteral("hh:mm"));
     s.Messages(1, Field::AlarmSound) = s.AlarmSoundFile;
 
     setRecord(ctx, 2, today.addDays(1), QStringLiteral("Aunt Agatha's birthday"),
@@ -116,7 +116,7 @@ void firstUse(StoreContext& ctx)
 
 } // namespace
 
-bool AutoLaunchRefused(const QStringList& arguments, const SharedState& state, const QDateTime& now)
+bool autoLaunchRefused(const QStringList& arguments, const SharedState& state, const QDateTime& now)
 {
     const bool startedBySession =
         std::any_of(arguments.cbegin() + std::min<qsizetype>(1, arguments.size()), arguments.cend(),
@@ -137,9 +137,9 @@ LoadOutcome LoadMessages(StoreContext& ctx)
 {
     SharedState& s = ctx.state;
     if (FileExists(s.MessageFile))
-        return ReadMessageFile(ctx);
+        return readMessageFile(ctx);
 
-    QString name = FileNameOfStoredPath(s.MessageFile);
+    QString name = fileNameOfStoredPath(s.MessageFile);
     // Settings without a message file name mean the default file.
     if (name.isEmpty())
         name = DefaultMessageFileName;
@@ -156,7 +156,7 @@ LoadOutcome LoadMessages(StoreContext& ctx)
         s.MessageFile = inProgramFolder;
         InitMessages(ctx, false, false);
     }
-    return ReadMessageFile(ctx);
+    return readMessageFile(ctx);
 }
 
 void InitMessages(StoreContext& ctx, bool AskName, bool WithExamples)

@@ -18,7 +18,7 @@ inline constexpr QStringView AutoLaunchAbortNotice =
 // counted in minute boundaries. The message file is rewritten on every change, so its time stands
 // for the last use. arguments are as QCoreApplication::arguments() gives them, the program first;
 // the program's own path is not an argument, even when a folder on it is called "Startup".
-bool AutoLaunchRefused(const QStringList& arguments, const SharedState& state,
+bool autoLaunchRefused(const QStringList& arguments, const SharedState& state,
                        const QDateTime& now);
 
 // Finds the message file and reads it. A file missing from where the settings point is looked

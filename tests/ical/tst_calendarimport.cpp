@@ -229,7 +229,7 @@ void TestCalendarImport::importOntoAFileChangedOutsideKeepsBoth()
     // Another program (a sync of another computer) adds a message to the file meanwhile.
     StoreFixture other;
     other.state.MessageFile = f.state.MessageFile;
-    QCOMPARE(ReadMessageFile(other.ctx), LoadOutcome::Loaded);
+    QCOMPARE(readMessageFile(other.ctx), LoadOutcome::Loaded);
     other.add(QDate(2026, 5, 3), QStringLiteral("Added elsewhere"));
     QVERIFY(SaveMessages(other.ctx));
 
@@ -238,7 +238,7 @@ void TestCalendarImport::importOntoAFileChangedOutsideKeepsBoth()
 
     StoreFixture reread;
     reread.state.MessageFile = f.state.MessageFile;
-    QCOMPARE(ReadMessageFile(reread.ctx), LoadOutcome::Loaded);
+    QCOMPARE(readMessageFile(reread.ctx), LoadOutcome::Loaded);
     QCOMPARE(int(reread.state.MessageCount), 2 + 5);
     QVERIFY(find(reread, QStringLiteral("Dentist")) > 0);
     QVERIFY(find(reread, QStringLiteral("Added elsewhere")) > 0);
@@ -262,7 +262,7 @@ void TestCalendarImport::importStopsAtTheTablesBound()
     // Saved once, whole: the file reads back with every record.
     StoreFixture reread;
     reread.state.MessageFile = f.state.MessageFile;
-    QCOMPARE(ReadMessageFile(reread.ctx), LoadOutcome::Loaded);
+    QCOMPARE(readMessageFile(reread.ctx), LoadOutcome::Loaded);
     QCOMPARE(int(reread.state.MessageCount), MaxMessages);
 }
 

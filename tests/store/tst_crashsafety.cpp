@@ -124,7 +124,7 @@ void TestCrashSafety::failedSaveKeepsEverything()
     keepFilesIn(f, folder);
 
     // What is on disk before: files the program wrote itself.
-    QVERIFY(WriteNotes(f.ctx, QStringLiteral("old notes")));
+    QVERIFY(writeNotes(f.ctx, QStringLiteral("old notes")));
     applyDefaultSettings(f.state);
     QVERIFY(WriteOptions(f.ctx));
     f.state.MessageFile = folder + QStringLiteral("/Kelvaro.rmf");
@@ -150,7 +150,7 @@ void TestCrashSafety::failedSaveKeepsEverything()
     else if (file == u"settings")
         saved = WriteOptions(f.ctx);
     else
-        saved = WriteNotes(f.ctx, QStringLiteral("new notes, longer than the old ones"));
+        saved = writeNotes(f.ctx, QStringLiteral("new notes, longer than the old ones"));
 
     QVERIFY(!saved);
     QCOMPARE(f.ui.boxes.size(), 1);
@@ -191,7 +191,7 @@ void TestCrashSafety::damagedFileInAReadOnlyFolderIsLeftAlone()
     QVERIFY(disk.makeReadOnly());
 
     if (file == u"messages") {
-        QVERIFY(ReadMessageFile(f.ctx) == LoadOutcome::Damaged);
+        QVERIFY(readMessageFile(f.ctx) == LoadOutcome::Damaged);
         QCOMPARE(f.ui.boxes.size(), 1);
         QVERIFY2(f.ui.boxes[0].text.contains(QStringLiteral("could not be copied aside")),
                  qPrintable(f.ui.boxes[0].text));

@@ -114,7 +114,7 @@ void TestHostileFiles::messageFileLineEnds()
         joinLines(cutAfter ? MessageLines.first(cutAfter) : MessageLines, ends);
     writeBytes(f.state.MessageFile, bytes);
 
-    const LoadOutcome outcome = ReadMessageFile(f.ctx);
+    const LoadOutcome outcome = readMessageFile(f.ctx);
     QCOMPARE(int(f.state.MessageCount), kept);
     QCOMPARE(f.titleOf(1), QStringLiteral("Dentist"));
     QCOMPARE(f.dateOf(1), QDate(2026, 5, 1));
@@ -147,7 +147,7 @@ void TestHostileFiles::messageFileLineEnds()
     // Whatever was read saves and loads again, the program's way.
     QVERIFY(SaveMessages(f.ctx));
     f.ui.boxes.clear();
-    QVERIFY(ReadMessageFile(f.ctx) == LoadOutcome::Loaded);
+    QVERIFY(readMessageFile(f.ctx) == LoadOutcome::Loaded);
     QCOMPARE(int(f.state.MessageCount), kept);
     const QStringList titles = {QStringLiteral("Dentist"), QStringLiteral("Ann's birthday"),
                                 QStringLiteral("Holiday")};
@@ -166,7 +166,7 @@ void TestHostileFiles::messageFileFarTooLarge()
     }
     const QByteArray before = readBytes(f.state.MessageFile);
 
-    QVERIFY(ReadMessageFile(f.ctx) == LoadOutcome::Unreadable);
+    QVERIFY(readMessageFile(f.ctx) == LoadOutcome::Unreadable);
     QCOMPARE(f.state.MessageCount, qint16(0));
     QCOMPARE(f.ui.boxes.size(), 1);
     QVERIFY2(f.ui.boxes[0].text.contains(QStringLiteral("too large")),
@@ -260,12 +260,12 @@ void TestHostileFiles::notesOfAnyBytes()
     f.state.NotesFile = f.dir.filePath(QStringLiteral("Notes.dat"));
     writeBytes(f.state.NotesFile, bytes);
 
-    QCOMPARE(ReadNotes(f.ctx), text);
+    QCOMPARE(readNotes(f.ctx), text);
     QCOMPARE(readBytes(f.state.NotesFile), bytes);
     QVERIFY(f.ui.boxes.isEmpty());
     // What was read is written so that it reads back the same.
-    QVERIFY(WriteNotes(f.ctx, text));
-    QCOMPARE(ReadNotes(f.ctx), text);
+    QVERIFY(writeNotes(f.ctx, text));
+    QCOMPARE(readNotes(f.ctx), text);
 }
 
 void TestHostileFiles::messageFilesFoundByFuzzing_data()
@@ -286,7 +286,7 @@ void TestHostileFiles::messageFilesFoundByFuzzing()
     StoreFixture f;
     writeBytes(f.state.MessageFile, bytes);
 
-    const LoadOutcome outcome = ReadMessageFile(f.ctx);
+    const LoadOutcome outcome = readMessageFile(f.ctx);
     QCOMPARE(f.ui.boxes.isEmpty(), outcome == LoadOutcome::Loaded);
     if (outcome != LoadOutcome::Loaded)
         QCOMPARE(readBytes(f.state.MessageFile + QStringLiteral(".bak")), bytes);
@@ -295,7 +295,7 @@ void TestHostileFiles::messageFilesFoundByFuzzing()
     // Saved and loaded again, every message holds what it held.
     QVERIFY(SaveMessages(f.ctx));
     f.ui.boxes.clear();
-    QVERIFY(ReadMessageFile(f.ctx) == LoadOutcome::Loaded);
+    QVERIFY(readMessageFile(f.ctx) == LoadOutcome::Loaded);
     QCOMPARE(f.state.MessageCount, loaded.MessageCount);
     for (int i = 1; i <= loaded.MessageCount; ++i) {
         for (int field = 1; field <= MessageTable::fields; ++field) {

@@ -126,7 +126,7 @@ void TestListMaintenance::removesOutdatedMessages()
     // Saved once, holding exactly what is left, sorted by date.
     StoreFixture reread;
     reread.state.MessageFile = f.state.MessageFile;
-    QVERIFY(ReadMessageFile(reread.ctx) == LoadOutcome::Loaded);
+    QVERIFY(readMessageFile(reread.ctx) == LoadOutcome::Loaded);
     QCOMPARE(reread.state.MessageCount, f.state.MessageCount);
     for (int i = 1; i <= f.state.MessageCount; ++i) {
         QCOMPARE(reread.titleOf(i), titles[i - 1]);

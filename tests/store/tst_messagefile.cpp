@@ -73,7 +73,7 @@ void TestMessageFile::savesAnEmptyListAsPlaceholder()
     StoreFixture f;
     QVERIFY(SaveMessages(f.ctx));
     QCOMPARE(f.state.MessageCount, qint16(1));
-    QVERIFY(ReadMessageFile(f.ctx) == LoadOutcome::Loaded);
+    QVERIFY(readMessageFile(f.ctx) == LoadOutcome::Loaded);
     QCOMPARE(f.state.MessageCount, qint16(1));
     QCOMPARE(f.titleOf(1), QStringLiteral("Empty"));
     QCOMPARE(f.dateOf(1), f.today().addDays(-1));
@@ -91,7 +91,7 @@ void TestMessageFile::dateTextAndDateSaveAlike()
     f.state.Messages(2, 1) = QDate(1998, 6, 1);
     QVERIFY(SaveMessages(f.ctx));
     QCOMPARE(readBytes(f.state.MessageFile).count("#1998-06-01#\r\n"), 2);
-    QVERIFY(ReadMessageFile(f.ctx) == LoadOutcome::Loaded);
+    QVERIFY(readMessageFile(f.ctx) == LoadOutcome::Loaded);
     for (int i : {1, 2}) {
         QVERIFY(f.state.Messages(i, 1).isString());
         QCOMPARE(f.state.Messages(i, 1).string(), f.locale.shortDate(QDate(1998, 6, 1)));
@@ -121,7 +121,7 @@ void TestMessageFile::roundTripsEveryRecord()
     f.state.Messages(4, 7) = QStringLiteral("7");
     const SharedState before = f.state;
     QVERIFY(SaveMessages(f.ctx));
-    QVERIFY(ReadMessageFile(f.ctx) == LoadOutcome::Loaded);
+    QVERIFY(readMessageFile(f.ctx) == LoadOutcome::Loaded);
     QCOMPARE(f.state.MessageCount, before.MessageCount);
     for (int i = 1; i <= before.MessageCount; ++i) {
         for (int field = 2; field <= 10; ++field) {
@@ -142,7 +142,7 @@ void TestMessageFile::loadsUnderAnotherDateFormat()
 
     StoreFixture german(QLocale(QLocale::German, QLocale::Germany));
     german.state.MessageFile = us.state.MessageFile;
-    QVERIFY(ReadMessageFile(german.ctx) == LoadOutcome::Loaded);
+    QVERIFY(readMessageFile(german.ctx) == LoadOutcome::Loaded);
     QCOMPARE(german.state.Messages(1, 1).string(), QStringLiteral("02.01.2026"));
     QCOMPARE(german.dateOf(1), QDate(2026, 1, 2));
 }
@@ -163,7 +163,7 @@ void TestMessageFile::countsRecords()
     for (int i = 0; i < records; ++i)
         bytes += record("2026-05-01", "r" + QByteArray::number(i));
     writeBytes(f.state.MessageFile, bytes);
-    QVERIFY(ReadMessageFile(f.ctx) == LoadOutcome::Loaded);
+    QVERIFY(readMessageFile(f.ctx) == LoadOutcome::Loaded);
     QCOMPARE(int(f.state.MessageCount), records);
     QCOMPARE(f.titleOf(records), QStringLiteral("r%1").arg(records - 1));
     QVERIFY(f.ui.boxes.isEmpty());
@@ -198,7 +198,7 @@ void TestMessageFile::keepsWhatItReadOfADamagedFile()
     StoreFixture f;
     writeBytes(f.state.MessageFile, bytes);
 
-    QVERIFY(ReadMessageFile(f.ctx) == LoadOutcome::Damaged);
+    QVERIFY(readMessageFile(f.ctx) == LoadOutcome::Damaged);
     QCOMPARE(int(f.state.MessageCount), kept);
     QCOMPARE(f.ui.boxes.size(), 1);
     const QString text = f.ui.boxes.first().text;
@@ -213,7 +213,7 @@ void TestMessageFile::keepsWhatItReadOfADamagedFile()
     // a second copy instead of overwriting the first.
     QVERIFY(SaveMessages(f.ctx));
     writeBytes(f.state.MessageFile, bytes);
-    QVERIFY(ReadMessageFile(f.ctx) == LoadOutcome::Damaged);
+    QVERIFY(readMessageFile(f.ctx) == LoadOutcome::Damaged);
     QCOMPARE(readBytes(copy + QStringLiteral("2")), bytes);
     QCOMPARE(readBytes(copy), bytes);
 }
@@ -225,7 +225,7 @@ void TestMessageFile::loadsTheFirstThousandOfALargerFile()
     for (int i = 1; i <= 1001; ++i)
         bytes += record("2026-05-01", "r" + QByteArray::number(i));
     writeBytes(f.state.MessageFile, bytes);
-    QVERIFY(ReadMessageFile(f.ctx) == LoadOutcome::TooMany);
+    QVERIFY(readMessageFile(f.ctx) == LoadOutcome::TooMany);
     QCOMPARE(f.state.MessageCount, qint16(1000));
     QCOMPARE(f.titleOf(1000), QStringLiteral("r1000"));
     QCOMPARE(f.ui.boxes.size(), 1);
@@ -237,7 +237,7 @@ void TestMessageFile::reportsAMissingFile()
 {
     StoreFixture f;
     f.state.MessageCount = 5;
-    QVERIFY(ReadMessageFile(f.ctx) == LoadOutcome::Missing);
+    QVERIFY(readMessageFile(f.ctx) == LoadOutcome::Missing);
     QCOMPARE(f.state.MessageCount, qint16(0));
     QCOMPARE(f.ui.boxTexts(), QStringList{QStringLiteral("Error: Message file not found")});
     QVERIFY(!QFile::exists(f.state.MessageFile));
@@ -248,12 +248,12 @@ void TestMessageFile::readsWindowsBytesAsWindows1252()
     StoreFixture f;
     // "Café" and "€" as a Windows machine writes them: not valid UTF-8.
     writeBytes(f.state.MessageFile, record("2026-05-01", "Caf\xe9 \x80"));
-    QVERIFY(ReadMessageFile(f.ctx) == LoadOutcome::Loaded);
+    QVERIFY(readMessageFile(f.ctx) == LoadOutcome::Loaded);
     QCOMPARE(f.titleOf(1), QStringLiteral("Café €"));
     // Saved again it is UTF-8, and reads back the same.
     QVERIFY(SaveMessages(f.ctx));
     QVERIFY(readBytes(f.state.MessageFile).contains("Caf\xc3\xa9 \xe2\x82\xac"));
-    QVERIFY(ReadMessageFile(f.ctx) == LoadOutcome::Loaded);
+    QVERIFY(readMessageFile(f.ctx) == LoadOutcome::Loaded);
     QCOMPARE(f.titleOf(1), QStringLiteral("Café €"));
 }
 

@@ -48,7 +48,7 @@ void TestNotesFile::createWritesTheDefaultText()
              QByteArray("\"'Notes' is intended as a little notebook. You can store little bits of "
                         "information on it (passwords, for example), or use it as a to do - list."
                         "\r\n\r\nThe text will, of course, be saved automatically.\"\r\n"));
-    QCOMPARE(ReadNotes(f.ctx), DefaultNotesText.toString());
+    QCOMPARE(readNotes(f.ctx), DefaultNotesText.toString());
     QVERIFY(f.ui.boxes.isEmpty());
 }
 
@@ -74,9 +74,9 @@ void TestNotesFile::roundTrip()
     StoreFixture f;
     setNotesFile(f);
 
-    QVERIFY(WriteNotes(f.ctx, text));
+    QVERIFY(writeNotes(f.ctx, text));
     QCOMPARE(fileBytes(f.state.NotesFile), bytes);
-    QCOMPARE(ReadNotes(f.ctx), text);
+    QCOMPARE(readNotes(f.ctx), text);
 }
 
 void TestNotesFile::readsHandWrittenFiles_data()
@@ -109,7 +109,7 @@ void TestNotesFile::readsHandWrittenFiles()
     file.write(bytes);
     file.close();
 
-    QCOMPARE(ReadNotes(f.ctx), text);
+    QCOMPARE(readNotes(f.ctx), text);
 }
 
 void TestNotesFile::failedWriteIsReportedAndKeepsTheFile()
@@ -119,7 +119,7 @@ void TestNotesFile::failedWriteIsReportedAndKeepsTheFile()
     f.state.NotesFile = f.dir.filePath(QStringLiteral("Notes.dat"));
     QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("Notes.dat")));
 
-    QVERIFY(!WriteNotes(f.ctx, QStringLiteral("lost?")));
+    QVERIFY(!writeNotes(f.ctx, QStringLiteral("lost?")));
     QCOMPARE(f.ui.boxes.size(), 1);
     QVERIFY(f.ui.boxes[0].text.contains(f.state.NotesFile));
     QCOMPARE(f.ui.boxes[0].style, int(UserInterface::Critical));
@@ -127,7 +127,7 @@ void TestNotesFile::failedWriteIsReportedAndKeepsTheFile()
     QVERIFY(!CreateNotesFile(f.ctx));
     QCOMPARE(f.ui.boxes.size(), 2);
     QVERIFY(QFileInfo(f.state.NotesFile).isDir());
-    QCOMPARE(ReadNotes(f.ctx), std::nullopt);
+    QCOMPARE(readNotes(f.ctx), std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(TestNotesFile)

@@ -33,7 +33,7 @@ struct Program : StoreFixture {
             add(QDate(2026, 3, 20 + i), QString(QChar(u'A' + i)));
         QVERIFY(SaveMessages(ctx));
     }
-    void load() { QCOMPARE(ReadMessageFile(ctx), LoadOutcome::Loaded); }
+    void load() { QCOMPARE(readMessageFile(ctx), LoadOutcome::Loaded); }
 
     int row(const QString& title) const
     {
@@ -50,14 +50,14 @@ struct Program : StoreFixture {
         add(QDate(2026, 3, 25), title);
         const MessageChange change = MessageChange::append(state.Messages.row(state.MessageCount));
         SortMessages(ctx);
-        return SaveMessageChange(ctx, change);
+        return saveMessageChange(ctx, change);
     }
     bool editMessage(const QString& title, const QString& to)
     {
         const int i = row(title);
         const MessageTable::Row before = state.Messages.row(i);
         state.Messages(i, Field::Title) = to;
-        return SaveMessageChange(ctx, MessageChange::replace(before, state.Messages.row(i)));
+        return saveMessageChange(ctx, MessageChange::replace(before, state.Messages.row(i)));
     }
     bool deleteMessage(const QString& title)
     {
@@ -65,14 +65,14 @@ struct Program : StoreFixture {
         const MessageChange change = MessageChange::remove(state.Messages.row(i));
         state.CurrentMessage = static_cast<qint16>(i);
         DeleteMessage(state);
-        return SaveMessageChange(ctx, change);
+        return saveMessageChange(ctx, change);
     }
 };
 
 QStringList titlesIn(const QString& path)
 {
     Program reader(path);
-    if (ReadMessageFile(reader.ctx, ReadMode::ReadOnly) != LoadOutcome::Loaded)
+    if (readMessageFile(reader.ctx, ReadMode::ReadOnly) != LoadOutcome::Loaded)
         return {QStringLiteral("<unreadable>")};
     QStringList titles;
     for (int i = 1; i <= reader.state.MessageCount; ++i)
@@ -263,8 +263,7 @@ void TestOutsideChanges::alarmChangesFollowTheRecord_data()
     // Records 1 and 2 share date and title; record 3 has the title on another date.
     QTest::newRow("snooze moves the first only")
         << true << QStringList{u"12:36"_s, u"12:30"_s, u"12:30"_s};
-    QTest::newRow("dismissal clears every match")
-        << false << QStringList{u""_s, u""_s, u"12:30"_s};
+    QTest::newRow("dismissal clears every match") << false << QStringList{u""_s, u""_s, u"12:30"_s};
 }
 
 void TestOutsideChanges::alarmChangesFollowTheRecord()
@@ -311,14 +310,14 @@ void TestOutsideChanges::reloadTakesTheOutsideVersion()
 {
     Program p;
     p.seed();
-    QCOMPARE(ReloadMessageFile(p.ctx), ReloadOutcome::Unchanged);
+    QCOMPARE(reloadMessageFile(p.ctx), ReloadOutcome::Unchanged);
     changeOutside(p.state.MessageFile, QStringLiteral("edit"), QStringLiteral("B"), true);
 
-    QCOMPARE(ReloadMessageFile(p.ctx), ReloadOutcome::Reloaded);
+    QCOMPARE(reloadMessageFile(p.ctx), ReloadOutcome::Reloaded);
     QCOMPARE(p.titleOf(2), QStringLiteral("B theirs"));
     // Read as opening a file reads: dates as short-date text.
     QVERIFY(p.state.Messages(2, Field::Date).isString());
-    QCOMPARE(ReloadMessageFile(p.ctx), ReloadOutcome::Unchanged);
+    QCOMPARE(reloadMessageFile(p.ctx), ReloadOutcome::Unchanged);
     QVERIFY(p.ui.boxes.isEmpty());
 }
 
@@ -366,7 +365,7 @@ void TestOutsideChanges::onlyANewTableIsAnnounced()
         titlesSeen.sort();
     });
 
-    QCOMPARE(ReloadMessageFile(p.ctx), outcome);
+    QCOMPARE(reloadMessageFile(p.ctx), outcome);
 
     QCOMPARE(messages.size(), announced);
     if (announced > 0) {
@@ -382,14 +381,14 @@ void TestOutsideChanges::ownSavesAndTouchesAreNoChange()
     Program p;
     p.seed();
     QVERIFY(p.addMessage(QStringLiteral("Mine")));
-    QCOMPARE(ReloadMessageFile(p.ctx), ReloadOutcome::Unchanged);
+    QCOMPARE(reloadMessageFile(p.ctx), ReloadOutcome::Unchanged);
 
     // Written again with the same bytes and a later time, as a sync program may do.
     const QByteArray bytes = readBytes(p.state.MessageFile);
     writeOutside(p.state.MessageFile, bytes, true);
     QFile(p.state.MessageFile)
         .setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
-    QCOMPARE(ReloadMessageFile(p.ctx), ReloadOutcome::Unchanged);
+    QCOMPARE(reloadMessageFile(p.ctx), ReloadOutcome::Unchanged);
     QVERIFY(p.addMessage(QStringLiteral("Mine too")));
     QVERIFY(p.ui.notices.isEmpty());
     QVERIFY(p.ui.boxes.isEmpty());
@@ -414,10 +413,10 @@ void TestOutsideChanges::damagedOutsideVersionIsKeptAside()
     if (atSave) {
         QVERIFY(p.addMessage(QStringLiteral("Mine")));
     } else {
-        QCOMPARE(ReloadMessageFile(p.ctx), ReloadOutcome::Kept);
+        QCOMPARE(reloadMessageFile(p.ctx), ReloadOutcome::Kept);
         QCOMPARE(p.state.MessageCount, qint16(4));
         // Told once: the same damaged version found again is no news.
-        QCOMPARE(ReloadMessageFile(p.ctx), ReloadOutcome::Unchanged);
+        QCOMPARE(reloadMessageFile(p.ctx), ReloadOutcome::Unchanged);
         QVERIFY(p.addMessage(QStringLiteral("Mine")));
     }
     QCOMPARE(p.ui.boxes.size(), 1);
@@ -432,7 +431,7 @@ void TestOutsideChanges::deletedFileIsWrittenAnewAndToldOnce()
     Program p;
     p.seed();
     QVERIFY(QFile::remove(p.state.MessageFile));
-    QCOMPARE(ReloadMessageFile(p.ctx), ReloadOutcome::Missing);
+    QCOMPARE(reloadMessageFile(p.ctx), ReloadOutcome::Missing);
     QCOMPARE(p.state.MessageCount, qint16(4));
 
     QVERIFY(p.addMessage(QStringLiteral("Mine")));

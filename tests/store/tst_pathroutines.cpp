@@ -53,7 +53,7 @@ void TestPathRoutines::fileNameOf()
     QFETCH(QString, expected);
     QFETCH(QString, stored);
     QCOMPARE(FileNameOf(path), expected);
-    QCOMPARE(FileNameOfStoredPath(path), stored);
+    QCOMPARE(fileNameOfStoredPath(path), stored);
 }
 
 void TestPathRoutines::folderOf()

@@ -542,9 +542,9 @@ void TestSettings::commandsThatWriteAnnounceIt_data()
                            << "ok" << 1;
     QTest::newRow("write that fails") << "WriteOptions"
                                       << "blocked" << 1;
-    QTest::newRow("update") << "UpdateOptions"
+    QTest::newRow("update") << "updateOptions"
                             << "ok" << 1;
-    QTest::newRow("update of a missing file") << "UpdateOptions"
+    QTest::newRow("update of a missing file") << "updateOptions"
                                               << "missing" << 1;
     QTest::newRow("defaults") << "SetDefaultOptions"
                               << "ok" << 1;
@@ -583,8 +583,8 @@ void TestSettings::commandsThatWriteAnnounceIt()
 
     if (routine == u"WriteOptions")
         WriteOptions(f.ctx);
-    else if (routine == u"UpdateOptions")
-        UpdateOptions(f.ctx, [](SharedState& s) { s.TextBackColor = 0xC0C0C0; });
+    else if (routine == u"updateOptions")
+        updateOptions(f.ctx, [](SharedState& s) { s.TextBackColor = 0xC0C0C0; });
     else if (routine == u"SetDefaultOptions")
         SetDefaultOptions(f.ctx);
     else
@@ -593,7 +593,7 @@ void TestSettings::commandsThatWriteAnnounceIt()
     QCOMPARE(settings.size(), announced);
     QCOMPARE(messages.size(), 0);
     // Told once the change is in memory: a window following it sees the new value.
-    if (routine == u"UpdateOptions")
+    if (routine == u"updateOptions")
         QCOMPARE(textColourSeen, 0xC0C0C0);
 }
 

@@ -164,7 +164,7 @@ void TestStartup::firstUseForTheDefaultName()
     QCOMPARE(f.titleOf(2), QStringLiteral("Aunt Agatha's birthday"));
     QCOMPARE(f.state.Messages(2, Field::BirthYear), Value(qint16(1901)));
 
-    QCOMPARE(ReadNotes(f.ctx), DefaultNotesText.toString());
+    QCOMPARE(readNotes(f.ctx), DefaultNotesText.toString());
     QVERIFY(readBytes(f.state.OptionsFile).contains(f.state.MessageFile.toUtf8()));
     QCOMPARE(f.ui.calls,
              QStringList({QStringLiteral("getSystemDirs"), QStringLiteral("createStartupShortcut"),
@@ -228,7 +228,7 @@ void TestStartup::firstUseKeepsExistingNotes()
     LoadMessages(f.ctx);
 
     QVERIFY(f.state.FirstUse);
-    QCOMPARE(ReadNotes(f.ctx), QStringLiteral("my passwords"));
+    QCOMPARE(readNotes(f.ctx), QStringLiteral("my passwords"));
 }
 
 void TestStartup::autoLaunchRefusal_data()
@@ -284,7 +284,7 @@ void TestStartup::autoLaunchRefusal()
         QVERIFY(file.setFileTime(QDateTime(day, written), QFileDevice::FileModificationTime));
     }
 
-    QCOMPARE(AutoLaunchRefused(arguments, f.state, QDateTime(day, now)), refused);
+    QCOMPARE(autoLaunchRefused(arguments, f.state, QDateTime(day, now)), refused);
 }
 
 void TestStartup::initWithExamples()

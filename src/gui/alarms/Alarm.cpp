@@ -235,7 +235,7 @@ void Alarm::Snooze_Button_Click()
         for (int i = 1; i <= recordCount(); ++i) {
             if (isRingingRecord(i)) {
                 m_state.Messages(i, Field::AlarmTime) = next;
-                SaveMessageChange(m_ctx, MessageChange::alarmTime(m_date, m_title, next, true));
+                saveMessageChange(m_ctx, MessageChange::alarmTime(m_date, m_title, next, true));
                 break;
             }
         }
@@ -285,7 +285,7 @@ void Alarm::Form_Unload()
         if (rowStillShown())
             m_state.Shown(m_state.AlarmRow, ShownField::AlarmTime) = QString();
         if (cleared)
-            SaveMessageChange(m_ctx, MessageChange::alarmTime(m_date, m_title, QString(), false));
+            saveMessageChange(m_ctx, MessageChange::alarmTime(m_date, m_title, QString(), false));
     }
     m_state.AlarmShowing = false;
 }

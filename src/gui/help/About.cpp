@@ -58,7 +58,7 @@ void About::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
 }
 
-About* ShowAbout(WindowOpener<About>& box)
+About* openAbout(WindowOpener<About>& box)
 {
     About* about = box.windowOrNew();
     about->setWindowState(about->windowState() & ~Qt::WindowMinimized);

@@ -27,6 +27,6 @@ private:
 
 // Opens the About box centred on the screen, or brings forward the one about keeps open, centred
 // again. The main window's "&About..." and the tray's "&About Kelvaro" come here.
-About* ShowAbout(WindowOpener<About>& about);
+About* openAbout(WindowOpener<About>& about);
 
 } // namespace kelvaro

@@ -149,7 +149,7 @@ void HelpMain::openTopic(HelpTopic topic)
     const QSize pageFrame =
         m_page->isVisible() ? m_page->frameGeometry().size() : m_page->size() + frame;
     const Twips twips(logicalDpiX());
-    m_page->move(HelpPagePlace(pageFrame, screen()->availableGeometry(), twips.point(2000, 100)));
+    m_page->move(helpPagePlace(pageFrame, screen()->availableGeometry(), twips.point(2000, 100)));
     bringForward(m_page);
 }
 
@@ -181,7 +181,7 @@ void HelpMain::showEvent(QShowEvent* event)
         findChild<QWidget*>(QStringLiteral("What_is"))->setFocus();
 }
 
-QPoint HelpPagePlace(const QSize& pageFrame, const QRect& screen, const QPoint& offset)
+QPoint helpPagePlace(const QSize& pageFrame, const QRect& screen, const QPoint& offset)
 {
     QPoint place(screen.x() + (screen.width() - pageFrame.width()) / 2,
                  screen.y() + (screen.height() - pageFrame.height()) / 2);
@@ -192,7 +192,7 @@ QPoint HelpPagePlace(const QSize& pageFrame, const QRect& screen, const QPoint& 
     return place;
 }
 
-HelpMain* ShowHelp(WindowOpener<HelpMain>& contents)
+HelpMain* openHelp(WindowOpener<HelpMain>& contents)
 {
     HelpMain* help = contents.windowOrNew();
     // Out of the taskbar first: a minimized window is not moved.

@@ -43,11 +43,11 @@ private:
 // right and 100 down, so that it lies over the right part of the contents window, which is placed
 // left of the centre; moved back onto the screen where it would leave it. Frame and screen in
 // pixels; the result is the top left corner of the page's frame.
-QPoint HelpPagePlace(const QSize& pageFrame, const QRect& screen, const QPoint& offset);
+QPoint helpPagePlace(const QSize& pageFrame, const QRect& screen, const QPoint& offset);
 
 // Opens the help's contents window, or brings forward the one help keeps open, and places it in
 // either case: centred on the screen, then 1500 twips to the left and 100 twips up. The main
 // window's "&Help..." (F1) comes here.
-HelpMain* ShowHelp(WindowOpener<HelpMain>& help);
+HelpMain* openHelp(WindowOpener<HelpMain>& help);
 
 } // namespace kelvaro

@@ -185,7 +185,7 @@ void IconClock::closeEvent(QCloseEvent* event)
     const QPoint place = pos() - (screen() ? screen()->geometry().topLeft() : QPoint());
     if (place == twips.point(s.ClockLeft, s.ClockTop))
         return;
-    UpdateOptions(m_ctx, [&](SharedState& settings) {
+    updateOptions(m_ctx, [&](SharedState& settings) {
         settings.ClockLeft = twips.fromPixels(place.x());
         settings.ClockTop = twips.fromPixels(place.y());
     });

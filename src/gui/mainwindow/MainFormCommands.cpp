@@ -93,7 +93,7 @@ void MainForm::mSound_Click()
     openFilePicker(PickMode::Sound);
     const QString chosen = m_state.SoundFile;
     // The picker may have stayed open a long time: only the sound it chose is written.
-    UpdateOptions(m_ctx, [&](SharedState& s) {
+    updateOptions(m_ctx, [&](SharedState& s) {
         if (chosen != before)
             s.SoundFile = chosen;
     });
@@ -107,7 +107,7 @@ void MainForm::mSpecialSound_Click()
     openFilePicker(PickMode::AlarmSound);
     const QString chosen = m_state.AlarmSoundFile;
     // The picker may have stayed open a long time: only the sound it chose is written.
-    UpdateOptions(m_ctx, [&](SharedState& s) {
+    updateOptions(m_ctx, [&](SharedState& s) {
         if (chosen != before)
             s.AlarmSoundFile = chosen;
     });

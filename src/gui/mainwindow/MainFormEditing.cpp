@@ -14,7 +14,7 @@ namespace kelvaro {
 
 void MainForm::New_Message_Click()
 {
-    OpenNewMessage(m_ctx, m_sound, this, [this](Editor& editor) { m_windows.showEditor(editor); });
+    openNewMessage(m_ctx, m_sound, this, [this](Editor& editor) { m_windows.showEditor(editor); });
 }
 
 void MainForm::Message_DblClick(int slot)

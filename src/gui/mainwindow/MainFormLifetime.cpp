@@ -34,7 +34,7 @@ bool MainForm::Form_Load(const QStringList& arguments, const QString& programFol
     s.SaveBlocked = false;
     ReadOptions(m_ctx);
 
-    if (AutoLaunchRefused(arguments, s, m_clock.now())) {
+    if (autoLaunchRefused(arguments, s, m_clock.now())) {
         m_ui.showNotice(AutoLaunchAbortNotice.toString());
         return false;
     }
@@ -97,7 +97,7 @@ bool MainForm::Form_Unload()
     const Twips twips(logicalDpiY());
     // pos(), not x(): for a window placed before it was first shown, x() leaves out the frame.
     const QPoint place = pos();
-    UpdateOptions(m_ctx, [&](SharedState& s) {
+    updateOptions(m_ctx, [&](SharedState& s) {
         s.MainLeft = twips.fromPixels(place.x());
         s.MainTop = twips.fromPixels(place.y());
     });

@@ -31,7 +31,7 @@ void MainForm::MessageFile_Changed()
         return;
     }
     // Read again, the board and the message list have followed it by the time this returns.
-    if (ReloadMessageFile(m_ctx) != ReloadOutcome::Reloaded)
+    if (reloadMessageFile(m_ctx) != ReloadOutcome::Reloaded)
         return;
     m_ui.showNotice(QStringLiteral("The message file \"%1\" was changed outside Kelvaro and has "
                                    "been read again.")

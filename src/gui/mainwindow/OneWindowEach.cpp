@@ -74,7 +74,7 @@ void OneWindowEach::showMessageList(MainForm& mainWindow)
 
 void OneWindowEach::showOptions()
 {
-    ShowOptions(m_options);
+    openOptions(m_options);
 }
 
 void OneWindowEach::showCountdown()
@@ -94,12 +94,12 @@ void OneWindowEach::showNotes()
 
 void OneWindowEach::showHelp()
 {
-    ShowHelp(m_help);
+    openHelp(m_help);
 }
 
 void OneWindowEach::showAbout()
 {
-    ShowAbout(m_about);
+    openAbout(m_about);
 }
 
 } // namespace kelvaro

@@ -85,7 +85,7 @@ void LoadEditor(StoreContext& ctx, Sound& sound, QWidget* parent, const ShowEdit
     show(editor);
 }
 
-void OpenNewMessage(StoreContext& ctx, Sound& sound, QWidget* parent, const ShowEditor& show)
+void openNewMessage(StoreContext& ctx, Sound& sound, QWidget* parent, const ShowEditor& show)
 {
     ReadOptions(ctx);
     ctx.state.AutoClose = false;

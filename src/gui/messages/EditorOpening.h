@@ -23,7 +23,7 @@ void LoadEditor(StoreContext& ctx, Sound& sound, QWidget* parent,
 
 // Opens the editor on a new message, with the defaults last saved in the settings file, and
 // returns when the editor has closed.
-void OpenNewMessage(StoreContext& ctx, Sound& sound, QWidget* parent,
+void openNewMessage(StoreContext& ctx, Sound& sound, QWidget* parent,
                     const ShowEditor& show = execEditor);
 
 } // namespace kelvaro

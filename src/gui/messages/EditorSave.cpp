@@ -113,7 +113,7 @@ void Editor::OK_Click()
     SortMessages(m_ctx);
     // A failed save has told the user; the message stays in the table, so the board shows it and
     // "Save Message File As..." can still keep it.
-    SaveMessageChange(m_ctx, change);
+    saveMessageChange(m_ctx, change);
     if (gone)
         m_ctx.ui.messageBox(QStringLiteral("The message you were editing is no longer in the "
                                            "message list. It was saved as a new message."),
@@ -160,7 +160,7 @@ void Editor::Delete_Button_Click()
         const MessageChange change = MessageChange::remove(s.Messages.row(again));
         s.CurrentMessage = static_cast<qint16>(again);
         DeleteMessage(s);
-        SaveMessageChange(m_ctx, change);
+        saveMessageChange(m_ctx, change);
         s.MessagesChanged = true;
     }
     reject();

@@ -97,7 +97,7 @@ void Notes::Form_Load()
             QStringLiteral(
                 "Exceptional error. Tried to create Notes file but file still not found."),
             UserInterface::Critical);
-    } else if (const std::optional<QString> text = ReadNotes(m_ctx, &m_seen)) {
+    } else if (const std::optional<QString> text = readNotes(m_ctx, &m_seen)) {
         Text1->setPlainText(boxText(*text));
     } else {
         m_ui.messageBox(QStringLiteral("The notes file \"%1\" could not be read. It is left as it "
@@ -142,7 +142,7 @@ void Notes::closeEvent(QCloseEvent* event)
 bool Notes::saveNotes()
 {
     const QString text = fileText(Text1->toPlainText());
-    if (!keepOutsideVersion() || !keepHandWrittenFile() || !WriteNotes(m_ctx, text))
+    if (!keepOutsideVersion() || !keepHandWrittenFile() || !writeNotes(m_ctx, text))
         return false;
     m_seen = FileIdentity::of(m_state.NotesFile, formatNotes(text));
     NotesChanged = false;

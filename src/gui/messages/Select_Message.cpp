@@ -307,7 +307,7 @@ void Select_Message::Delete_Click()
     m_state.CurrentMessage = static_cast<qint16>(again);
     DeleteMessage(m_state);
     ++m_boxesOpen; // a failed save says so in a box
-    SaveMessageChange(m_ctx, change);
+    saveMessageChange(m_ctx, change);
     --m_boxesOpen;
     m_state.MessagesChanged = true;
     if (again == line + 1 && tableReads == m_state.TableReads) {

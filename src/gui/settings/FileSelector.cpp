@@ -259,7 +259,7 @@ void FileSelector::showFolder(const QString& folder)
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     const auto add = [this](const QIcon& icon, int depth, const QString& name,
                             const QString& where) {
-        auto* item = new QListWidgetItem(icon, QString(depth * 2, u' ') + name, Dir1);
+        auto* item = new QListWidgetItem(icon, QString(qsizetype(depth) * 2, u' ') + name, Dir1);
         item->setData(Qt::UserRole, where);
         return item;
     };

@@ -98,7 +98,7 @@ bool FileSelector::saveUnderName(QString* path)
         m_state.MessageFile = previous;
         return false;
     }
-    UpdateOptions(m_ctx, [&target](SharedState& s) { s.MessageFile = target; });
+    updateOptions(m_ctx, [&target](SharedState& s) { s.MessageFile = target; });
     *path = target;
     return true;
 }
@@ -115,7 +115,7 @@ bool FileSelector::openMessageFile(const QString& path)
                         ConfirmStyle, ConfirmTitle) != UserInterface::Answer::Yes)
         return false;
 
-    UpdateOptions(m_ctx, [&path](SharedState& settings) { settings.MessageFile = path; });
+    updateOptions(m_ctx, [&path](SharedState& settings) { settings.MessageFile = path; });
     m_ui.showNotice(QStringLiteral("Reading messagefile: ") + FileNameOf(path));
     // The start-up reader: a file that cannot be read whole is copied aside and the user told.
     LoadMessages(m_ctx);

@@ -399,7 +399,7 @@ void Options::Command1_Click()
     // not show are taken from the file as it is now.
     const QString soundFile = m_state.SoundFile;
     const QString alarmSoundFile = m_state.AlarmSoundFile;
-    UpdateOptions(m_ctx, [&](SharedState& s) {
+    updateOptions(m_ctx, [&](SharedState& s) {
         s.AutoScroll = Startup_Option->isChecked();
         s.DefaultAdvanceDays = static_cast<quint8>(std::clamp(qRound(*days), 0, 31));
         s.ScrollDelay = qRound(*seconds * 1000.0);
@@ -440,7 +440,7 @@ void Options::Command2_Click()
     reject();
 }
 
-Options* ShowOptions(WindowOpener<Options>& options)
+Options* openOptions(WindowOpener<Options>& options)
 {
     Options* dialog = options.windowOrNew();
     bringForward(dialog);

@@ -80,6 +80,6 @@ private:
 };
 
 // Opens the options dialog centred on the screen, or brings forward the one options keeps open.
-Options* ShowOptions(WindowOpener<Options>& options);
+Options* openOptions(WindowOpener<Options>& options);
 
 } // namespace kelvaro

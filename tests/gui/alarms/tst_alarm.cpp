@@ -87,7 +87,7 @@ struct AlarmFixture : StoreFixture {
         disk.MessageFile = state.MessageFile;
         FakeUserInterface quiet;
         StoreContext read{disk, clock, locale, quiet};
-        if (ReadMessageFile(read, ReadMode::ReadOnly) != LoadOutcome::Loaded)
+        if (readMessageFile(read, ReadMode::ReadOnly) != LoadOutcome::Loaded)
             return {QStringLiteral("unreadable")};
         return alarms(disk);
     }
@@ -270,7 +270,7 @@ void TestAlarm::escapeLeavesTheAlarmUp()
     next.MessageFile = f.state.MessageFile;
     FakeUserInterface quiet;
     StoreContext restarted{next, f.clock, f.locale, quiet};
-    QCOMPARE(ReadMessageFile(restarted), LoadOutcome::Loaded);
+    QCOMPARE(readMessageFile(restarted), LoadOutcome::Loaded);
     BuildShownList(restarted);
     QCOMPARE(next.ShownCount, 1);
     QVERIFY(!next.AlarmToday);

@@ -141,7 +141,7 @@ void TestHelp::topicOpensItsPage()
     QFETCH(QString, label);
     QFETCH(QString, heading);
     QFETCH(HelpTopic, topic);
-    HelpMain* help = ShowHelp(m_help);
+    HelpMain* help = openHelp(m_help);
     QVERIFY(!help->page());
 
     QTest::mouseClick(topicLabel(help, label), Qt::LeftButton);
@@ -158,7 +158,7 @@ void TestHelp::topicOpensItsPage()
     const QRect screen = page->screen()->availableGeometry();
     const Twips twips(page->logicalDpiX());
     QCOMPARE(page->pos(),
-             HelpPagePlace(page->frameGeometry().size(), screen, twips.point(2000, 100)));
+             helpPagePlace(page->frameGeometry().size(), screen, twips.point(2000, 100)));
     QVERIFY(page->x() > help->x());
     QVERIFY(screen.contains(page->frameGeometry()));
 
@@ -206,7 +206,7 @@ void TestHelp::pagesTellWhatTheProgramDoes()
 
 void TestHelp::nextTopicReplacesPageAndPlacesItAgain()
 {
-    HelpMain* help = ShowHelp(m_help);
+    HelpMain* help = openHelp(m_help);
     QTest::mouseClick(topicLabel(help, QStringLiteral("What_is")), Qt::LeftButton);
     QPointer<HelpPage> page = help->page();
     const QPoint place = page->pos();
@@ -236,12 +236,12 @@ void TestHelp::pagePlacedRightOfTheCentre()
 {
     QFETCH(QRect, screen);
     QFETCH(QPoint, place);
-    QCOMPARE(HelpPagePlace(QSize(450, 420), screen, QPoint(133, 7)), place);
+    QCOMPARE(helpPagePlace(QSize(450, 420), screen, QPoint(133, 7)), place);
 }
 
 void TestHelp::escapeOnPageClosesOnlyThePage()
 {
-    HelpMain* help = ShowHelp(m_help);
+    HelpMain* help = openHelp(m_help);
     QTest::mouseClick(topicLabel(help, QStringLiteral("Label9")), Qt::LeftButton);
     QPointer<HelpPage> page = help->page();
     makeActive(page);
@@ -262,7 +262,7 @@ void TestHelp::escapeOnPageClosesOnlyThePage()
 
 void TestHelp::escapeOnContentsClosesBoth()
 {
-    QPointer<HelpMain> help = ShowHelp(m_help);
+    QPointer<HelpMain> help = openHelp(m_help);
     QTest::mouseClick(topicLabel(help, QStringLiteral("Label7")), Qt::LeftButton);
     QPointer<HelpPage> page = help->page();
     makeActive(help);
@@ -278,7 +278,7 @@ void TestHelp::escapeOnContentsClosesBoth()
 
 void TestHelp::closingContentsClosesThePage()
 {
-    HelpMain* help = ShowHelp(m_help);
+    HelpMain* help = openHelp(m_help);
     QTest::mouseClick(topicLabel(help, QStringLiteral("General")), Qt::LeftButton);
     QPointer<HelpPage> page = help->page();
 
@@ -306,7 +306,7 @@ void TestHelp::keyboardOpensEveryTopicInOrder()
         {QStringLiteral("ClockIconItem"), Qt::Key_Return},
         {QStringLiteral("Label6"), Qt::Key_Space},
     };
-    HelpMain* help = ShowHelp(m_help);
+    HelpMain* help = openHelp(m_help);
     makeActive(help);
 
     for (qsizetype i = 0; i < topics.size(); ++i) {
@@ -331,26 +331,26 @@ void TestHelp::keyboardOpensEveryTopicInOrder()
 
 void TestHelp::showHelpPlacesAndBringsForward()
 {
-    QPointer<HelpMain> help = ShowHelp(m_help);
+    QPointer<HelpMain> help = openHelp(m_help);
     QVERIFY(help->isVisible());
     QCOMPARE(help->windowTitle(), QStringLiteral("Kelvaro Help"));
     QVERIFY(placedAt(help, centredPlus(help, -1500, -100)));
 
     help->move(help->pos() + QPoint(40, 40));
     help->showMinimized();
-    QCOMPARE(ShowHelp(m_help), help.data());
+    QCOMPARE(openHelp(m_help), help.data());
     QVERIFY(!help->isMinimized());
     QVERIFY(placedAt(help, centredPlus(help, -1500, -100)));
 
     help->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!help);
-    QVERIFY(ShowHelp(m_help));
+    QVERIFY(openHelp(m_help));
 }
 
 void TestHelp::aboutBox()
 {
-    QPointer<About> about = ShowAbout(m_about);
+    QPointer<About> about = openAbout(m_about);
 
     QVERIFY(about->isVisible());
     QCOMPARE(about->windowTitle(), QStringLiteral("About Kelvaro"));
@@ -373,7 +373,7 @@ void TestHelp::aboutBox()
     QVERIFY(image->x() < label->x());
 
     about->move(about->pos() + QPoint(50, 50));
-    QCOMPARE(ShowAbout(m_about), about.data());
+    QCOMPARE(openAbout(m_about), about.data());
     QVERIFY(placedAt(about, centredPlus(about, 0, 0)));
 
     // Without buttons, Escape is the keyboard's way to close it.

@@ -98,7 +98,7 @@ void TestMainFormIcal::importShowsTheBirthdaysWithTheirAges()
     test::FakeUserInterface ui;
     StoreContext ctx{reread, f.clock, f.locale, ui};
     reread.MessageFile = f.state.MessageFile;
-    QCOMPARE(ReadMessageFile(ctx), LoadOutcome::Loaded);
+    QCOMPARE(readMessageFile(ctx), LoadOutcome::Loaded);
     QCOMPARE(reread.MessageCount, 6);
 }
 

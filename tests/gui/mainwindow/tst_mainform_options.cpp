@@ -34,7 +34,7 @@ struct OptionsFixture : MainFormFixture {
     void writeSettings() { QVERIFY(WriteOptions(ctx)); }
     Options* open()
     {
-        dialog = ShowOptions(opener);
+        dialog = openOptions(opener);
         return dialog;
     }
     QLineEdit* box(const QString& name) { return controlOf<QLineEdit>(dialog, name); }

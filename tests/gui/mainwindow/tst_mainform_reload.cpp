@@ -52,7 +52,7 @@ struct ReloadFixture : MainFormFixture {
     {
         StoreFixture other;
         other.state.MessageFile = state.MessageFile;
-        if (ReadMessageFile(other.ctx) != LoadOutcome::Loaded)
+        if (readMessageFile(other.ctx) != LoadOutcome::Loaded)
             return {};
         other.add(today().addDays(1), title);
         return encodeFileText(formatMessages(other.ctx));
@@ -88,7 +88,7 @@ QStringList titlesIn(const QString& file)
 {
     StoreFixture reader;
     reader.state.MessageFile = file;
-    if (ReadMessageFile(reader.ctx) != LoadOutcome::Loaded)
+    if (readMessageFile(reader.ctx) != LoadOutcome::Loaded)
         return {QStringLiteral("<unreadable>")};
     QStringList titles;
     for (int i = 1; i <= reader.state.MessageCount; ++i)

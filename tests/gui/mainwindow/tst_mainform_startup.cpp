@@ -18,7 +18,7 @@ private slots:
     void autoLaunchSoonAfterLastUse_data();
     void autoLaunchSoonAfterLastUse();
     void exitSavesPositionForTheNextStart();
-    void programFolder();
+    void programFolderFollowsTheInstall();
 };
 
 static const QStringList Program{QStringLiteral("Kelvaro")};
@@ -142,7 +142,7 @@ void TestMainFormStartup::exitSavesPositionForTheNextStart()
     QCOMPARE(state2.MessageCount, 1);
 }
 
-void TestMainFormStartup::programFolder()
+void TestMainFormStartup::programFolderFollowsTheInstall()
 {
     QTemporaryDir installed;
     QTemporaryDir home;
@@ -153,7 +153,7 @@ void TestMainFormStartup::programFolder()
                 installed.filePath(QStringLiteral("Bbbbeep.wav")));
 
     // A folder the user can write holds the files itself.
-    QCOMPARE(ProgramFolder(installed.path(), userData), installed.path());
+    QCOMPARE(kelvaro::programFolder(installed.path(), userData), installed.path());
     QVERIFY(!QFileInfo::exists(userData));
 
     // Missing sounds are copied, a sound the user put in place is kept.
@@ -176,7 +176,7 @@ void TestMainFormStartup::programFolder()
     QVERIFY(QDir().mkpath(bin) && QDir().mkpath(sounds));
     QFile::copy(QStringLiteral(KELVARO_SOUNDS "/pong.wav"), sounds + QStringLiteral("/pong.wav"));
     const QString userOfInstalled = home.filePath(QStringLiteral("installed"));
-    QCOMPARE(ProgramFolder(bin, userOfInstalled), userOfInstalled);
+    QCOMPARE(kelvaro::programFolder(bin, userOfInstalled), userOfInstalled);
     QVERIFY(QFileInfo::exists(userOfInstalled + QStringLiteral("/pong.wav")));
     QCOMPARE(QDir(bin).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
@@ -190,7 +190,7 @@ void TestMainFormStartup::programFolder()
         QSKIP("this user writes into read-only folders");
     QFile::setPermissions(installed.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const QString fresh = home.filePath(QStringLiteral("fresh"));
-    const QString chosen = ProgramFolder(installed.path(), fresh);
+    const QString chosen = kelvaro::programFolder(installed.path(), fresh);
     QFile::setPermissions(installed.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(chosen, fresh);

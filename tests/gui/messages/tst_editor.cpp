@@ -126,7 +126,7 @@ void TestEditor::newMessageIsSaved()
     SharedState loaded;
     loaded.MessageFile = f.state.MessageFile;
     StoreContext readBack{loaded, f.clock, f.locale, f.ui};
-    QCOMPARE(ReadMessageFile(readBack), LoadOutcome::Loaded);
+    QCOMPARE(readMessageFile(readBack), LoadOutcome::Loaded);
     QCOMPARE(loaded.MessageCount, qint16(4));
     QCOMPARE(loaded.Messages(2, 2).string(), QStringLiteral("Call mother"));
 }
@@ -894,7 +894,7 @@ void TestEditor::quotesRoundTrip()
     SharedState loaded;
     loaded.MessageFile = f.state.MessageFile;
     StoreContext readBack{loaded, f.clock, f.locale, f.ui};
-    QCOMPARE(ReadMessageFile(readBack), LoadOutcome::Loaded);
+    QCOMPARE(readMessageFile(readBack), LoadOutcome::Loaded);
     QCOMPARE(loaded.MessageCount, qint16(3));
     QCOMPARE(loaded.Messages(2, 2).string(), title);
     QCOMPARE(loaded.Messages(2, 3).string(), QString(body).replace(u'\n', QStringLiteral("\r\n")));

@@ -313,7 +313,7 @@ void TestSelectMessage::deleteAsksThenRemovesTheLine()
     SharedState reread;
     StoreContext ctx{reread, f.clock, f.locale, f.ui};
     reread.MessageFile = f.state.MessageFile;
-    QCOMPARE(ReadMessageFile(ctx), LoadOutcome::Loaded);
+    QCOMPARE(readMessageFile(ctx), LoadOutcome::Loaded);
     QCOMPARE(reread.MessageCount, 3);
     QCOMPARE(reread.Messages(3, Field::Title).string(), QStringLiteral("M4"));
 }

@@ -40,7 +40,7 @@ struct OptionsFixture : StoreFixture {
 
     Options* open()
     {
-        dialog = ShowOptions(opener);
+        dialog = openOptions(opener);
         return dialog;
     }
 
