@@ -1,6 +1,7 @@
 #include "gui/alarms/Alarm.h"
 
 #include "gui/widgets/BgrColour.h"
+#include "gui/widgets/Controls.h"
 #include "gui/widgets/Twips.h"
 #include "gui/widgets/WindowRoutines.h"
 #include "platform/Sound.h"
@@ -49,17 +50,12 @@ QString shownTime(const QString& caption, const QString& rowTime)
 
 QGroupBox* frame(QWidget* parent, const QString& name, const QString& caption, const QRect& place)
 {
-    auto* box = new QGroupBox(caption, parent);
-    box->setObjectName(name);
-    box->setGeometry(place);
-    return box;
+    return placed<QGroupBox>(parent, name, place, caption);
 }
 
 QLineEdit* boldBox(QWidget* parent, const QString& name, const QRect& place)
 {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setGeometry(place);
+    auto* box = placed<QLineEdit>(parent, name, place);
     box->setReadOnly(true);
     QFont bold = box->font();
     bold.setPointSize(12);

@@ -3,6 +3,7 @@
 #include "gui/mainwindow/SlotFrame.h"
 #include "gui/mainwindow/TickTimer.h"
 #include "gui/widgets/BgrColour.h"
+#include "gui/widgets/Controls.h"
 #include "gui/widgets/Twips.h"
 #include "platform/Sound.h"
 #include "store/Recurrence.h"
@@ -44,19 +45,14 @@ QColor captionColour(LabelColour colour)
 
 QLineEdit* textBox(QWidget* parent, const QString& name, const QRect& place)
 {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setGeometry(place);
+    auto* box = placed<QLineEdit>(parent, name, place);
     box->setReadOnly(true);
     return box;
 }
 
 QGroupBox* frame(QWidget* parent, const QString& name, const QRect& place)
 {
-    auto* box = new QGroupBox(parent);
-    box->setObjectName(name);
-    box->setGeometry(place);
-    return box;
+    return placed<QGroupBox>(parent, name, place);
 }
 
 void restoreNormalPointer()

@@ -4,6 +4,7 @@
 #include "gui/mainwindow/TickTimer.h"
 #include "gui/mainwindow/TrayMinimizer.h"
 #include "gui/widgets/BgrColour.h"
+#include "gui/widgets/Controls.h"
 #include "gui/widgets/Twips.h"
 #include "platform/FileWatch.h"
 #include "store/StoreEvents.h"
@@ -28,17 +29,12 @@ const QColor WindowGrey(192, 192, 192);
 
 QGroupBox* frame(QWidget* parent, const QString& name, const QString& caption, const QRect& place)
 {
-    auto* box = new QGroupBox(caption, parent);
-    box->setObjectName(name);
-    box->setGeometry(place);
-    return box;
+    return placed<QGroupBox>(parent, name, place, caption);
 }
 
 QLineEdit* textBox(QWidget* parent, const QString& name, const QRect& place)
 {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setGeometry(place);
+    auto* box = placed<QLineEdit>(parent, name, place);
     box->setReadOnly(true);
     return box;
 }

@@ -2,6 +2,7 @@
 #include "gui/messages/Editor.h"
 
 #include "gui/widgets/BgrColour.h"
+#include "gui/widgets/Controls.h"
 #include "gui/widgets/DialogButtons.h"
 #include "gui/widgets/Twips.h"
 #include "gui/widgets/WindowRoutines.h"
@@ -26,36 +27,24 @@ constexpr int ClientHeight = 6585;
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& place)
 {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(place);
-    return l;
+    return placed<QLabel>(parent, name, place, text);
 }
 
 QLineEdit* lineBox(QWidget* parent, const QString& name, const QRect& place)
 {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setGeometry(place);
-    return box;
+    return placed<QLineEdit>(parent, name, place);
 }
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption,
                     const QRect& place)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setGeometry(place);
-    return b;
+    return placed<QPushButton>(parent, name, place, caption);
 }
 
 QRadioButton* option(QWidget* parent, const QString& name, const QString& caption,
                      const QRect& place)
 {
-    auto* o = new QRadioButton(caption, parent);
-    o->setObjectName(name);
-    o->setGeometry(place);
-    return o;
+    return placed<QRadioButton>(parent, name, place, caption);
 }
 
 // Whether the focus moved within the editor: another window taking it for a while, or giving it

@@ -1,6 +1,7 @@
 #include "gui/messages/Select_Message.h"
 
 #include "gui/widgets/BgrColour.h"
+#include "gui/widgets/Controls.h"
 #include "gui/widgets/Twips.h"
 #include "gui/widgets/WindowRoutines.h"
 #include "store/ListMaintenance.h"
@@ -73,10 +74,7 @@ private:
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption,
                     const QRect& place)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setGeometry(place);
-    return b;
+    return placed<QPushButton>(parent, name, place, caption);
 }
 
 } // namespace

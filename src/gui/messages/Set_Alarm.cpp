@@ -1,6 +1,7 @@
 #include "gui/messages/Set_Alarm.h"
 
 #include "gui/widgets/BgrColour.h"
+#include "gui/widgets/Controls.h"
 #include "gui/widgets/DialogButtons.h"
 #include "gui/widgets/Twips.h"
 #include "gui/widgets/WindowRoutines.h"
@@ -42,10 +43,7 @@ QComboBox* timeList(QWidget* parent, const QString& name, int count, const QRect
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption,
                     const QRect& place)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setGeometry(place);
-    return b;
+    return placed<QPushButton>(parent, name, place, caption);
 }
 
 // A time part as the alarm time holds it: two digits, a leading zero below ten (7 gives "07").
