@@ -172,6 +172,9 @@ void IconClock::discard()
 
 void IconClock::closeEvent(QCloseEvent* event)
 {
+    // Where the icon stands, read while it is still on the screen: once hidden, the window system
+    // may report another place for it (the corner), which would then be stored.
+    const QPoint place = pos() - (screen() ? screen()->geometry().topLeft() : QPoint());
     // Gone from the screen first: bringing the main window back closes a shown clock icon.
     hide();
     // However the icon goes, the main window comes back: without the icon it may be out of reach.
@@ -182,7 +185,6 @@ void IconClock::closeEvent(QCloseEvent* event)
         return;
     SharedState& s = m_ctx.state;
     const Twips twips(logicalDpiY());
-    const QPoint place = pos() - (screen() ? screen()->geometry().topLeft() : QPoint());
     if (place == twips.point(s.ClockLeft, s.ClockTop))
         return;
     updateOptions(m_ctx, [&](SharedState& settings) {
