@@ -13,10 +13,9 @@ QByteArray chosenDisplayPlatform(const QProcessEnvironment& environment,
         if (argument == u"-platform" || argument == u"--platform")
             return {};
     }
-    const bool wayland =
-        !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty() ||
-        environment.value(QStringLiteral("XDG_SESSION_TYPE")).compare(u"wayland",
-                                                                       Qt::CaseInsensitive) == 0;
+    const bool wayland = !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty() ||
+                         environment.value(QStringLiteral("XDG_SESSION_TYPE"))
+                                 .compare(u"wayland", Qt::CaseInsensitive) == 0;
     if (!wayland || environment.value(QStringLiteral("DISPLAY")).isEmpty())
         return {};
     return QByteArrayLiteral("xcb;wayland");

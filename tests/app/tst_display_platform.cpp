@@ -36,8 +36,7 @@ void DisplayPlatformTest::choice_data()
     QTest::newRow("platform chosen on the command line")
         << waylandWithX << QStringList{u"-platform"_s, u"wayland"_s} << QByteArray();
     QTest::newRow("empty QT_QPA_PLATFORM is no choice")
-        << (waylandWithX + QStringList{u"QT_QPA_PLATFORM="_s}) << QStringList()
-        << "xcb;wayland"_ba;
+        << (waylandWithX + QStringList{u"QT_QPA_PLATFORM="_s}) << QStringList() << "xcb;wayland"_ba;
 }
 
 void DisplayPlatformTest::choice()

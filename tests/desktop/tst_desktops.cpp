@@ -190,10 +190,11 @@ void DesktopsTest::statusNotifierTrayRegistersRestoresAndOffersItsMenu()
 
     // An X display with a window manager, which minimizes.
     Background xvfb;
-    xvfb.process.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s,
-                                   u"1280x1024x24"_s, u"-nolisten"_s, u"tcp"_s});
+    xvfb.process.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s,
+                                   u"-nolisten"_s, u"tcp"_s});
     QVERIFY(xvfb.process.waitForReadyRead(15000));
-    const QString display = u":"_s + QString::fromLatin1(xvfb.process.readAllStandardOutput()).trimmed();
+    const QString display =
+        u":"_s + QString::fromLatin1(xvfb.process.readAllStandardOutput()).trimmed();
     const QProcessEnvironment x = withDisplay(QProcessEnvironment::systemEnvironment(), display);
     Background openbox;
     openbox.process.setProcessEnvironment(x);
@@ -245,8 +246,7 @@ void DesktopsTest::statusNotifierTrayRegistersRestoresAndOffersItsMenu()
             QFile file(log);
             if (!file.open(QIODevice::ReadOnly))
                 return false;
-            const QRegularExpressionMatch m =
-                registered.match(QString::fromUtf8(file.readAll()));
+            const QRegularExpressionMatch m = registered.match(QString::fromUtf8(file.readAll()));
             item = m.captured(1);
             return m.hasMatch();
         }(),
@@ -257,10 +257,10 @@ void DesktopsTest::statusNotifierTrayRegistersRestoresAndOffersItsMenu()
     // Its menu, as the host draws it: the three commands of the tray menu.
     const QString menuPath = icon.property("Menu").value<QDBusObjectPath>().path();
     QVERIFY(!menuPath.isEmpty());
-    const QString layout = output(
-        u"dbus-send"_s,
-        {u"--session"_s, u"--print-reply"_s, u"--dest="_s + item, menuPath,
-         u"com.canonical.dbusmenu.GetLayout"_s, u"int32:0"_s, u"int32:-1"_s, u"array:string:"_s});
+    const QString layout =
+        output(u"dbus-send"_s, {u"--session"_s, u"--print-reply"_s, u"--dest="_s + item, menuPath,
+                                u"com.canonical.dbusmenu.GetLayout"_s, u"int32:0"_s, u"int32:-1"_s,
+                                u"array:string:"_s});
     QStringList labels;
     const QRegularExpression label(uR"re("label"\s+variant\s+string "([^"]*)")re"_s);
     for (auto it = label.globalMatch(layout); it.hasNext();)

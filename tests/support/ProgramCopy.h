@@ -34,7 +34,8 @@ public:
         settings.RemoveOutdatedOption = false;
         if (adjust)
             adjust(settings);
-        write(QStringLiteral("Kelvaro.dat"), formatSettings(settings, QDate::currentDate()).toUtf8());
+        write(QStringLiteral("Kelvaro.dat"),
+              formatSettings(settings, QDate::currentDate()).toUtf8());
         write(QStringLiteral("Kelvaro.rmf"),
               "#" + QDate::currentDate().toString(Qt::ISODate).toLatin1() +
                   "#\r\n\"Dentist\"\r\n\"\"\r\n\"ONCE\"\r\n\"\"\r\n\"\"\r\n14\r\n\"\"\r\n\"\"\r\n"
