@@ -1,9 +1,11 @@
 #include "app/CommandLine.h"
+#include "app/DisplayPlatform.h"
 #include "app/ProgramFolder.h"
 #include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/OneWindowEach.h"
 #include "gui/mainwindow/WindowUserInterface.h"
 #include "gui/widgets/ProgramIcon.h"
+#include "gui/widgets/WindowRoutines.h"
 #include "platform/QtSound.h"
 #include "platform/SingleInstance.h"
 #include "store/DateLocale.h"
@@ -19,7 +21,15 @@ int main(int argc, char* argv[])
     if (const std::optional<int> answered = kelvaro::runCommandLine(argc, argv))
         return *answered;
 
-    QApplication app(argc, argv);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    kelvaro::PlatformArguments withPlatform(
+        argc, argv,
+        kelvaro::chosenDisplayPlatform(QProcessEnvironment::systemEnvironment(), arguments));
+    QApplication app(withPlatform.argc(), withPlatform.argv());
+    if (!kelvaro::windowPlacesKnown())
+        kelvaro::sayWhatWaylandRefuses();
     // Ties the windows to the installed desktop entry (its icon and name in the task switcher).
     QGuiApplication::setDesktopFileName(QStringLiteral(KELVARO_APP_ID));
     QApplication::setWindowIcon(kelvaro::ProgramIcon());

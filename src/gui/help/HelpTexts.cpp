@@ -242,7 +242,12 @@ HelpPageText helpPageText(HelpTopic topic)
                 "\n"
                 "With an icon in the system tray, double-click it to bring Kelvaro back, or click "
                 "it with the right mouse button for a menu: Open Kelvaro, About Kelvaro and "
-                "Close."),
+                "Close. In the tray of KDE Plasma, or of GNOME with its AppIndicator extension, "
+                "one click brings Kelvaro back.\n"
+                "\n"
+                "On a Wayland desktop without XWayland the desktop places Kelvaro's windows "
+                "itself: the clock icon appears where the desktop puts it, and its place is not "
+                "kept."),
         };
     case HelpTopic::ContactingTheAuthor:
         return {

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QWindow>
 
 namespace kelvaro {
 
@@ -181,7 +182,7 @@ void IconClock::closeEvent(QCloseEvent* event)
     if (m_restoreMainWindow)
         m_restoreMainWindow();
     event->accept();
-    if (m_discarded)
+    if (m_discarded || !windowPlacesKnown())
         return;
     SharedState& s = m_ctx.state;
     const Twips twips(logicalDpiY());
@@ -224,6 +225,10 @@ void IconClock::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
+    // Where the desktop moves windows itself (Wayland), it is asked to; elsewhere the icon
+    // follows the mouse.
+    if (!windowPlacesKnown() && windowHandle() && windowHandle()->startSystemMove())
+        return;
     Dragging = true;
     m_grab = event->position().toPoint();
 }

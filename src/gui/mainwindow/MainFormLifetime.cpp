@@ -94,13 +94,16 @@ bool MainForm::Form_Unload()
     if (m_state.RemoveOutdatedOption)
         RemoveOutdated(m_ctx);
 
-    const Twips twips(logicalDpiY());
-    // pos(), not x(): for a window placed before it was first shown, x() leaves out the frame.
-    const QPoint place = pos();
-    updateOptions(m_ctx, [&](SharedState& s) {
-        s.MainLeft = twips.fromPixels(place.x());
-        s.MainTop = twips.fromPixels(place.y());
-    });
+    if (windowPlacesKnown()) {
+        const Twips twips(logicalDpiY());
+        // pos(), not x(): for a window placed before it was first shown, x() leaves out the
+        // frame.
+        const QPoint place = pos();
+        updateOptions(m_ctx, [&](SharedState& s) {
+            s.MainLeft = twips.fromPixels(place.x());
+            s.MainTop = twips.fromPixels(place.y());
+        });
+    }
 
     hide();
     IconUpdate(false);

@@ -3,6 +3,7 @@
 #include "gui/mainwindow/IconClock.h"
 #include "gui/widgets/ProgramIcon.h"
 #include "gui/widgets/WindowRoutines.h"
+#include "platform/StatusNotifierTray.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -155,8 +156,15 @@ void TrayMinimizer::IconUpdate(bool show)
             m_trayIcon->setObjectName(QStringLiteral("TrayIcon"));
             connect(m_trayIcon, &QSystemTrayIcon::activated, this,
                     [this](QSystemTrayIcon::ActivationReason reason) {
+                        // A StatusNotifierItem host knows no double-click: its click is the
+                        // activation that brings the window back.
+                        if (m_notifierTray && reason == QSystemTrayIcon::Trigger)
+                            reason = QSystemTrayIcon::DoubleClick;
                         TrayIcon_MouseEvent(mouseMessage(reason));
                     });
+            // Asked as Qt's tray icon asks, at the same moment: once, when the icon is made.
+            m_notifierTray = statusNotifierTray();
+            offerMenuToTray();
         }
         m_trayIcon->setIcon(ProgramIcon());
         m_trayIcon->setToolTip(m_window->windowTitle());
@@ -173,6 +181,15 @@ void TrayMinimizer::IconUpdate(bool show)
 void TrayMinimizer::setTrayMenu(QMenu* menu)
 {
     m_trayMenu = menu;
+    offerMenuToTray();
+}
+
+void TrayMinimizer::offerMenuToTray()
+{
+    // A StatusNotifierItem host draws the menu itself, from the one the icon exports; an X11 tray
+    // only reports the click, and the menu pops up below.
+    if (m_notifierTray && m_trayIcon && m_trayMenu)
+        m_trayIcon->setContextMenu(m_trayMenu);
 }
 
 QMenu* TrayMinimizer::trayMenu() const
@@ -191,7 +208,7 @@ void TrayMinimizer::TrayIcon_MouseEvent(int message)
         emit trayMouseEvent(message);
         if (message == LeftDoubleClick) {
             restoreWindow();
-        } else if (message == RightButtonDown && m_trayMenu) {
+        } else if (message == RightButtonDown && m_trayMenu && !m_notifierTray) {
             const QList<QAction*> actions = m_trayMenu->actions();
             for (QAction* action : actions) {
                 if (action->objectName() == u"mTrayOpen")

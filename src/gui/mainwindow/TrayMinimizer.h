@@ -17,7 +17,7 @@ class IconClock;
 // Minimizing the main window. As MinimizeMode says, the minimized window leaves the screen and
 // the taskbar for the tray icon ("TASKBAR"), the clock icon on the desktop ("ICON") or both
 // ("ICON AND TASKBAR"); any other mode minimizes it as any window. It comes back by a double-click
-// on the tray icon, the tray menu or the clock icon.
+// on the tray icon (a click, in a StatusNotifierItem tray), the tray menu or the clock icon.
 //
 // Never into a tray that is not there: on a desktop without one the clock icon takes its place,
 // and the user is told so once a run.
@@ -67,6 +67,7 @@ private:
     bool trayAvailable() const;
     void showClockIcon();
     void sayNoTray();
+    void offerMenuToTray();
 
     StoreContext m_ctx;
     QWidget* m_window;
@@ -75,6 +76,8 @@ private:
     std::function<bool()> m_trayAvailable;
     QPointer<IconClock> m_iconClock;
     bool IconIsOn = false; // the tray icon is on the tray
+    // The tray is a StatusNotifierItem host: a click restores, and the host shows the menu.
+    bool m_notifierTray = false;
     bool TrayBusy = false;
     // Hidden from the screen and the taskbar by minimizing: minimized, whatever the window
     // system says of a window it no longer shows.

@@ -9,6 +9,11 @@
 
 namespace kelvaro {
 
+bool windowPlacesKnown()
+{
+    return !QGuiApplication::platformName().startsWith(u"wayland");
+}
+
 void SetOnTop(QWidget* window, bool on)
 {
     window = window->window();

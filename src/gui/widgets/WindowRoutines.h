@@ -26,6 +26,10 @@ void Delay(qint32 milliseconds, const std::function<qint64()>& tick);
 // Out of the taskbar or from behind other windows to the front, as the active window.
 void bringForward(QWidget* window);
 
+// Whether the window system tells a program where its windows stand and lets it place them.
+// Wayland does neither: every window reports the corner, so a place read there is not stored.
+bool windowPlacesKnown();
+
 // Centres window on its screen when it is neither minimized, maximized nor full screen.
 void CenterForm(QWidget* window);
 

@@ -1,0 +1,280 @@
+// The real program on the desktops of today: a Wayland session (weston, headless) with and without
+// XWayland, and a tray that is a StatusNotifierItem host on the session bus rather than an X11
+// tray. The test makes each desktop itself and ends it; it runs on a session bus of its own
+// (dbus-run-session), so the watcher it registers is seen by nobody else.
+#include "support/ProgramCopy.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using kelvaro::test::ProgramCopy;
+
+namespace {
+
+// A server or program the test started, ended with it.
+struct Background {
+    QProcess process;
+    Background() { process.setProcessChannelMode(QProcess::SeparateChannels); }
+    ~Background()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.terminate();
+        if (!process.waitForFinished(3000)) {
+            process.kill();
+            process.waitForFinished(3000);
+        }
+    }
+    Background(const Background&) = delete;
+    Background& operator=(const Background&) = delete;
+};
+
+// Runs a short command to its end and gives what it printed; empty when it failed.
+QString output(const QString& program, const QStringList& arguments,
+               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000) || process.exitCode() != 0)
+        return {};
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+bool succeeds(const QString& program, const QStringList& arguments, const QProcessEnvironment& env)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(program, arguments);
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+QProcessEnvironment withDisplay(QProcessEnvironment env, const QString& display)
+{
+    env.insert(u"DISPLAY"_s, display);
+    return env;
+}
+
+// The program's main window as the X server lists it, shown or not ("" when there is none).
+QString mainWindow(const QProcessEnvironment& display, bool onlyVisible)
+{
+    QStringList arguments{u"search"_s};
+    if (onlyVisible)
+        arguments << u"--onlyvisible"_s;
+    arguments << u"--name"_s << u"^Kelvaro v"_s;
+    return output(u"xdotool"_s, arguments, display);
+}
+
+bool have(const QString& program)
+{
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+} // namespace
+
+class DesktopsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void waylandSessionRunsOnXWayland();
+    void waylandWithoutXWaylandSaysWhatItCannotDo();
+    void statusNotifierTrayRegistersRestoresAndOffersItsMenu();
+
+private:
+    // A headless weston on a socket of its own, with or without XWayland; its X display when
+    // it has one.
+    bool startWeston(Background& weston, const QString& runtime, bool xwayland, QString* display);
+};
+
+bool DesktopsTest::startWeston(Background& weston, const QString& runtime, bool xwayland,
+                               QString* display)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"XDG_RUNTIME_DIR"_s, runtime);
+    env.remove(u"DISPLAY"_s);
+    env.remove(u"WAYLAND_DISPLAY"_s);
+    weston.process.setProcessEnvironment(env);
+    QStringList arguments{u"--backend=headless-backend.so"_s, u"--socket=kelvaro-test"_s,
+                          u"--idle-time=0"_s};
+    if (xwayland)
+        arguments << u"--xwayland"_s;
+    weston.process.start(u"weston"_s, arguments);
+    if (!weston.process.waitForStarted(10000))
+        return false;
+    // Weston says on its log when XWayland listens; the socket stands once it is up.
+    const QRegularExpression listening(uR"(xserver listening on display (:\d+))"_s);
+    QString log;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 15000) {
+        weston.process.waitForReadyRead(200);
+        log += QString::fromLocal8Bit(weston.process.readAllStandardError());
+        const bool socket = QFileInfo::exists(runtime + u"/kelvaro-test"_s);
+        if (!xwayland && socket)
+            return true;
+        if (const QRegularExpressionMatch m = listening.match(log); socket && m.hasMatch()) {
+            *display = m.captured(1);
+            return true;
+        }
+        if (weston.process.state() == QProcess::NotRunning)
+            break;
+    }
+    qWarning("weston did not come up: %s", qPrintable(log));
+    return false;
+}
+
+void DesktopsTest::waylandSessionRunsOnXWayland()
+{
+    if (!have(u"weston"_s) || !have(u"xdotool"_s))
+        QSKIP("weston and xdotool are needed");
+    ProgramCopy copy(QStringLiteral(KELVARO_EXECUTABLE));
+    Background weston;
+    QString display;
+    QVERIFY(startWeston(weston, copy.runtimeDir(), true, &display));
+
+    // A Wayland session as a desktop starts its programs: nobody chose a platform.
+    QProcessEnvironment env = copy.environment();
+    env.insert(u"WAYLAND_DISPLAY"_s, u"kelvaro-test"_s);
+    env.insert(u"XDG_SESSION_TYPE"_s, u"wayland"_s);
+    env.insert(u"DISPLAY"_s, display);
+    Background kelvaro;
+    copy.start(kelvaro.process, env);
+    QVERIFY(kelvaro.process.waitForStarted(10000));
+    // Its main window is an X11 window on XWayland: the program places it and the clock icon.
+    QTRY_VERIFY_WITH_TIMEOUT(!mainWindow(withDisplay(env, display), true).isEmpty(), 20000);
+    QVERIFY(!kelvaro.process.readAllStandardError().contains("Wayland"));
+}
+
+void DesktopsTest::waylandWithoutXWaylandSaysWhatItCannotDo()
+{
+    if (!have(u"weston"_s))
+        QSKIP("weston is needed");
+    if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                           u"/platforms/libqwayland-generic.so"_s))
+        QSKIP("Qt's Wayland platform (Debian qt6-wayland) is needed");
+    ProgramCopy copy(QStringLiteral(KELVARO_EXECUTABLE));
+    Background weston;
+    QVERIFY(startWeston(weston, copy.runtimeDir(), false, nullptr));
+
+    QProcessEnvironment env = copy.environment();
+    env.insert(u"WAYLAND_DISPLAY"_s, u"kelvaro-test"_s);
+    env.insert(u"XDG_SESSION_TYPE"_s, u"wayland"_s);
+    Background kelvaro;
+    copy.start(kelvaro.process, env);
+    QVERIFY(kelvaro.process.waitForStarted(10000));
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += kelvaro.process.readAllStandardError()).contains("Wayland"),
+                             20000);
+    QVERIFY(said.contains("places windows itself"));
+    // It runs on: every other function is there.
+    QVERIFY(!kelvaro.process.waitForFinished(1500));
+}
+
+void DesktopsTest::statusNotifierTrayRegistersRestoresAndOffersItsMenu()
+{
+    for (const QString& program : {u"Xvfb"_s, u"openbox"_s, u"xdotool"_s, u"dbus-send"_s})
+        if (!have(program))
+            QSKIP("Xvfb, openbox, xdotool and dbus-send are needed");
+    if (QProcess::execute(u"/usr/bin/python3"_s, {u"-c"_s, u"import dbusmock"_s}) != 0)
+        QSKIP("python3-dbusmock is needed");
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QVERIFY2(bus.isConnected(), "run under dbus-run-session");
+
+    // An X display with a window manager, which minimizes.
+    Background xvfb;
+    xvfb.process.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s,
+                                   u"-nolisten"_s, u"tcp"_s});
+    QVERIFY(xvfb.process.waitForReadyRead(15000));
+    const QString display =
+        u":"_s + QString::fromLatin1(xvfb.process.readAllStandardOutput()).trimmed();
+    const QProcessEnvironment x = withDisplay(QProcessEnvironment::systemEnvironment(), display);
+    Background openbox;
+    openbox.process.setProcessEnvironment(x);
+    openbox.process.start(u"openbox"_s, {u"--sm-disable"_s});
+    QTRY_VERIFY_WITH_TIMEOUT(
+        output(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s}, x).contains(u"window id"_s),
+        15000);
+
+    // The tray: a watcher with a host behind it, which records who registers.
+    QTemporaryDir logs;
+    const QString log = logs.filePath(u"watcher.log"_s);
+    const QString watcherName = u"org.kde.StatusNotifierWatcher"_s;
+    Background watcher;
+    watcher.process.start(u"/usr/bin/python3"_s,
+                          {u"-m"_s, u"dbusmock"_s, u"--session"_s, u"-l"_s, log, watcherName,
+                           u"/StatusNotifierWatcher"_s, watcherName});
+    QTRY_VERIFY_WITH_TIMEOUT(bus.interface()->isServiceRegistered(watcherName), 15000);
+    QDBusInterface mock(watcherName, u"/StatusNotifierWatcher"_s, u"org.freedesktop.DBus.Mock"_s,
+                        bus);
+    for (const auto& [name, value] :
+         {std::pair{u"IsStatusNotifierHostRegistered"_s, QVariant(true)},
+          std::pair{u"ProtocolVersion"_s, QVariant(0)},
+          std::pair{u"RegisteredStatusNotifierItems"_s, QVariant(QStringList())}}) {
+        const QDBusMessage added = mock.call(u"AddProperty"_s, watcherName, name,
+                                             QVariant::fromValue(QDBusVariant(value)));
+        QCOMPARE(added.type(), QDBusMessage::ReplyMessage);
+    }
+    for (const QString& method :
+         {u"RegisterStatusNotifierItem"_s, u"RegisterStatusNotifierHost"_s}) {
+        const QDBusMessage added =
+            mock.call(u"AddMethod"_s, watcherName, method, u"s"_s, QString(), QString());
+        QCOMPARE(added.type(), QDBusMessage::ReplyMessage);
+    }
+
+    ProgramCopy copy(QStringLiteral(KELVARO_EXECUTABLE),
+                     [](kelvaro::SharedState& s) { s.MinimizeMode = u"TASKBAR"_s; });
+    QProcessEnvironment env = withDisplay(copy.environment(), display);
+    env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s,
+               QProcessEnvironment::systemEnvironment().value(u"DBUS_SESSION_BUS_ADDRESS"_s));
+    Background kelvaro;
+    copy.start(kelvaro.process, env);
+    QTRY_VERIFY_WITH_TIMEOUT(!mainWindow(env, true).isEmpty(), 20000);
+
+    // The icon registers with the watcher, under the bus name it exports itself on.
+    const QRegularExpression registered(uR"re(RegisterStatusNotifierItem "([^"]+)")re"_s);
+    QString item;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QFile file(log);
+            if (!file.open(QIODevice::ReadOnly))
+                return false;
+            const QRegularExpressionMatch m = registered.match(QString::fromUtf8(file.readAll()));
+            item = m.captured(1);
+            return m.hasMatch();
+        }(),
+        15000);
+    QDBusInterface icon(item, u"/StatusNotifierItem"_s, u"org.kde.StatusNotifierItem"_s, bus);
+    QVERIFY(icon.isValid());
+
+    // Its menu, as the host draws it: the three commands of the tray menu.
+    const QString menuPath = icon.property("Menu").value<QDBusObjectPath>().path();
+    QVERIFY(!menuPath.isEmpty());
+    const QString layout =
+        output(u"dbus-send"_s, {u"--session"_s, u"--print-reply"_s, u"--dest="_s + item, menuPath,
+                                u"com.canonical.dbusmenu.GetLayout"_s, u"int32:0"_s, u"int32:-1"_s,
+                                u"array:string:"_s});
+    QStringList labels;
+    const QRegularExpression label(uR"re("label"\s+variant\s+string "([^"]*)")re"_s);
+    for (auto it = label.globalMatch(layout); it.hasNext();)
+        labels << it.next().captured(1).remove(u'_').remove(u'&');
+    QCOMPARE(labels, (QStringList{u"Open Kelvaro"_s, u"About Kelvaro"_s, u"Close"_s}));
+
+    // Minimized into the tray, it is gone from the screen; activating the icon brings it back.
+    const QString window = mainWindow(env, true).section(u'\n', 0, 0);
+    QVERIFY(succeeds(u"xdotool"_s, {u"windowminimize"_s, window}, env));
+    QTRY_VERIFY_WITH_TIMEOUT(mainWindow(env, true).isEmpty(), 15000);
+    const QDBusMessage activated = icon.call(u"Activate"_s, 0, 0);
+    QCOMPARE(activated.type(), QDBusMessage::ReplyMessage);
+    QTRY_VERIFY_WITH_TIMEOUT(!mainWindow(env, true).isEmpty(), 15000);
+}
+
+QTEST_GUILESS_MAIN(DesktopsTest)
+#include "tst_desktops.moc"
