@@ -57,9 +57,9 @@ const QCommandLineOption Add(
         "it at once. DATE: the short date of your language, yyyy-mm-dd, today, tomorrow, or a "
         "day of the week in English, whole or its first three letters (the next one; today's own "
         "name is a week ahead). A message for one date cannot be dated before today: it would be "
-        "removed as outdated. Exit code 0 when added, 2 when the input is wrong or the message "
-        "list is full, 1 when the file could not be read or written; the file is left as it was "
-        "unless the message was added."));
+        "removed as outdated. TITLE: one line, not empty. Exit code 0 when added, 2 when the "
+        "input is wrong or the message list is full, 1 when the file could not be read or "
+        "written; the file is left as it was unless the message was added."));
 const QCommandLineOption Repeat(QStringLiteral("repeat"),
                                 QStringLiteral("With --add: once, daily, weekly, monthly or "
                                                "yearly; the default repetition of the options "
@@ -76,7 +76,8 @@ const QCommandLineOption AlarmAt(QStringLiteral("alarm"),
                                  QStringLiteral("HH:MM"));
 const QCommandLineOption BirthYear(QStringLiteral("birth-year"),
                                    QStringLiteral("With --add and --repeat yearly: the year of "
-                                                  "birth, so that the board shows the age."),
+                                                  "birth, from 1000 to this year, so that the "
+                                                  "board shows the age."),
                                    QStringLiteral("YYYY"));
 const QCommandLineOption File(QStringLiteral("file"),
                               QStringLiteral("With --add: the message file to add to."),
