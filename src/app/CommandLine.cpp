@@ -49,6 +49,42 @@ constexpr const char* QtOptionsWithValue[] = {"platform",
                                               "qmljsdebugger"};
 constexpr const char* QtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
+const QCommandLineOption Add(
+    QStringLiteral("add"),
+    QStringLiteral(
+        "Kelvaro --add DATE TITLE [BODY]: adds one message to the message file the program would "
+        "open (or FILE of --file), prints its line of the board and ends. A running Kelvaro shows "
+        "it at once. DATE: the short date of your language, yyyy-mm-dd, today, tomorrow, or a "
+        "day of the week in English, whole or its first three letters (the next one; today's own "
+        "name is a week ahead). A message for one date cannot be dated before today: it would be "
+        "removed as outdated. TITLE: one line, not empty. Exit code 0 when added, 2 when the "
+        "input is wrong or the message list is full, 1 when the file could not be read or "
+        "written; the file is left as it was unless the message was added."));
+const QCommandLineOption Repeat(QStringLiteral("repeat"),
+                                QStringLiteral("With --add: once, daily, weekly, monthly or "
+                                               "yearly; the default repetition of the options "
+                                               "when not given."),
+                                QStringLiteral("word"));
+const QCommandLineOption Advance(QStringLiteral("advance"),
+                                 QStringLiteral("With --add: days of advance warning, 0 to 31; "
+                                                "the options' default when not given, none for "
+                                                "a daily message."),
+                                 QStringLiteral("days"));
+const QCommandLineOption AlarmAt(QStringLiteral("alarm"),
+                                 QStringLiteral("With --add: an alarm at HH:MM on the message's "
+                                                "date, with the alarm sound of the options."),
+                                 QStringLiteral("HH:MM"));
+const QCommandLineOption BirthYear(QStringLiteral("birth-year"),
+                                   QStringLiteral("With --add and --repeat yearly: the year of "
+                                                  "birth, from 1000 to this year, so that the "
+                                                  "board shows the age."),
+                                   QStringLiteral("YYYY"));
+const QCommandLineOption File(QStringLiteral("file"),
+                              QStringLiteral("With --add: the message file to add to."),
+                              QStringLiteral("FILE"));
+// The options that only --add takes.
+const QCommandLineOption* const AddOptions[] = {&Repeat, &Advance, &AlarmAt, &BirthYear, &File};
+
 const QCommandLineOption Help({QStringLiteral("h"), QStringLiteral("help")},
                               QStringLiteral("Displays this help and ends."));
 const QCommandLineOption Version({QStringLiteral("v"), QStringLiteral("version")},
@@ -71,6 +107,9 @@ void describe(QCommandLineParser& parser)
     parser.addOption(Version);
     for (const ConsoleCommand& command : ConsoleCommands)
         parser.addOption({QLatin1StringView(command.name), QLatin1StringView(command.description)});
+    parser.addOption(Add);
+    for (const QCommandLineOption* option : AddOptions)
+        parser.addOption(*option);
     for (const char* name : QtOptionsWithValue) {
         QCommandLineOption option(QLatin1StringView(name), QString(), QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -123,6 +162,9 @@ CommandLine::CommandLine(const QStringList& arguments)
         chosen = option;
         m_command = command.run;
     }
+    readAdd(positional, chosen);
+    if (m_add || !m_problem.isEmpty())
+        return;
     if (m_command) {
         if (positional.size() > 1)
             m_problem =
@@ -137,6 +179,43 @@ CommandLine::CommandLine(const QStringList& arguments)
         }
     }
     m_opensWindow = true;
+}
+
+void CommandLine::readAdd(const QStringList& positional, const QString& chosen)
+{
+    for (const QCommandLineOption* option : AddOptions) {
+        if (!m_parser.isSet(*option) || m_parser.isSet(Add))
+            continue;
+        m_problem = QStringLiteral("--%1 goes with --add.").arg(option->names().constFirst());
+        return;
+    }
+    if (!m_parser.isSet(Add))
+        return;
+    if (!chosen.isEmpty()) {
+        m_problem = QStringLiteral("%1 and --add cannot be given together.").arg(chosen);
+        return;
+    }
+    if (positional.size() < 2 || positional.size() > 3) {
+        m_problem = QStringLiteral("--add takes a date, a title and perhaps a body, not %1 "
+                                   "arguments.")
+                        .arg(positional.size());
+        return;
+    }
+    AddRequest request;
+    request.date = positional.at(0);
+    request.title = positional.at(1);
+    request.body = positional.value(2);
+    const auto valueOf = [this](const QCommandLineOption& option) -> std::optional<QString> {
+        if (!m_parser.isSet(option))
+            return std::nullopt;
+        return m_parser.value(option);
+    };
+    request.repeat = valueOf(Repeat);
+    request.advance = valueOf(Advance);
+    request.alarm = valueOf(AlarmAt);
+    request.birthYear = valueOf(BirthYear);
+    request.file = m_parser.value(File);
+    m_add = request;
 }
 
 int CommandLine::answer()
@@ -154,6 +233,8 @@ int CommandLine::answer()
         std::printf("Kelvaro %s\n", qPrintable(QCoreApplication::applicationVersion()));
         return 0;
     }
+    if (m_add)
+        return runAdd(*m_add);
     return m_command(m_commandArguments);
 }
 

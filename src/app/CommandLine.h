@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/AddCommand.h"
+
 #include <QCommandLineParser>
 #include <QStringList>
 #include <optional>
@@ -21,12 +23,17 @@ public:
     int answer();
 
 private:
+    // Takes `--add DATE TITLE [BODY]` and its options; says what is wrong with them, or that an
+    // option of --add came without it. chosen: another command given, if any.
+    void readAdd(const QStringList& positional, const QString& chosen);
+
     QCommandLineParser m_parser;
     bool m_parsed = false;
     bool m_opensWindow = false;
     QString m_problem;
     int (*m_command)(const QStringList&) = nullptr;
     QStringList m_commandArguments;
+    std::optional<AddRequest> m_add;
 };
 
 // main()'s first step: answers the command line unless it asks for the window. Returns the exit

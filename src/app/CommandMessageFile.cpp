@@ -34,15 +34,30 @@ QString programFolder()
 
 } // namespace
 
-QString messageFileOfTheProgram()
+SettingsRead readProgramSettings(SharedState& settings)
 {
     const QDir folder(programFolder());
-    SharedState settings;
+    const QString path = folder.filePath(SettingsName);
+    // Without a usable file the program runs on its defaults, its sounds in its folder.
+    settings.AppDir = folder.path() + u'/';
+    applyDefaultSettings(settings);
     QString problem;
-    const SettingsRead read = readSettingsFile(folder.filePath(SettingsName), settings, &problem);
+    const SettingsRead read = readSettingsFile(path, settings, &problem);
     if (read == SettingsRead::Corrupted || read == SettingsRead::Unreadable)
-        std::fprintf(stderr, "Kelvaro: settings file \"%s\" not used: %s\n",
-                     qPrintable(folder.filePath(SettingsName)), qPrintable(problem));
+        std::fprintf(stderr, "Kelvaro: settings file \"%s\" not used: %s\n", qPrintable(path),
+                     qPrintable(problem));
+    return read;
+}
+
+QString messageFileOfTheProgram()
+{
+    SharedState settings;
+    return messageFileNamedBy(settings, readProgramSettings(settings));
+}
+
+QString messageFileNamedBy(const SharedState& settings, SettingsRead read)
+{
+    const QDir folder(programFolder());
     if (read != SettingsRead::Read || settings.MessageFile.isEmpty())
         return folder.filePath(DefaultMessagesName);
     if (FileExists(settings.MessageFile))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/MessageFile.h"
+#include "store/Settings.h"
 
 #include <QStringList>
 #include <optional>
@@ -12,6 +13,14 @@ namespace kelvaro {
 // folder when it has moved there, or the default file. A settings file that cannot be used is
 // reported on standard error.
 QString messageFileOfTheProgram();
+
+// The settings of the program's own settings file, read into settings without creating or
+// changing any file. Without a usable file (one that cannot be used is reported on standard
+// error) settings hold the program's defaults.
+SettingsRead readProgramSettings(SharedState& settings);
+
+// The message file the program would open with settings, read with the outcome given.
+QString messageFileNamedBy(const SharedState& settings, SettingsRead read);
 
 // The messages a command of the command line works on, with the services around them: the system
 // clock and locale, and boxes that go to standard error.

@@ -12,12 +12,16 @@ QStringList agendaLines(StoreContext& ctx)
         return {s.Shown(1, ShownField::Title).string()};
     QStringList lines;
     const QDate today = ctx.clock.today();
-    for (int r = 1; r <= s.ShownCount; ++r) {
-        const QString title = s.Shown(r, ShownField::Title).toText(ctx.locale);
-        lines << dayLabel(s.Shown.row(r), today, ctx.locale).caption + u'\t' +
-                     QString(title).replace(u'\n', u' ').remove(u'\r');
-    }
+    for (int r = 1; r <= s.ShownCount; ++r)
+        lines << agendaLine(s.Shown.row(r), today, ctx.locale);
     return lines;
+}
+
+QString agendaLine(const ShownTable::Row& row, QDate today, const DateLocale& locale)
+{
+    const QString title = row[ShownField::Title - 1].toText(locale);
+    return dayLabel(row, today, locale).caption + u'\t' +
+           QString(title).replace(u'\n', u' ').remove(u'\r');
 }
 
 } // namespace kelvaro

@@ -87,6 +87,24 @@ void AdvanceRepeats(StoreContext& ctx)
     }
 }
 
+ShownTable::Row shownRow(const MessageTable::Row& record, QDate date, QDate today)
+{
+    ShownTable::Row row;
+    row.fill(QString());
+    row[ShownField::Date - 1] = date;
+    row[ShownField::Title - 1] = record[Field::Title - 1];
+    row[ShownField::Body - 1] = record[Field::Body - 1];
+    if (date == today && !record[Field::AlarmTime - 1].isBlank()) {
+        row[ShownField::AlarmTime - 1] = record[Field::AlarmTime - 1];
+        row[ShownField::AlarmSound - 1] = record[Field::AlarmSound - 1];
+        row[ShownField::Extra - 1] = record[Field::Reserved10 - 1];
+    }
+    const Value& birthYear = record[Field::BirthYear - 1];
+    if (!birthYear.isBlank() && birthYear.isNumeric())
+        row[ShownField::Age - 1] = static_cast<qint16>(today.year() - birthYear.leadingNumber());
+    return row;
+}
+
 void BuildShownList(StoreContext& ctx)
 {
     SharedState& s = ctx.state;
@@ -111,20 +129,9 @@ void BuildShownList(StoreContext& ctx)
             continue;
         if (s.ShownCount == MaxShown)
             break; // the list is full: the first hundred are shown
-        const int n = ++s.ShownCount;
-        s.Shown(n, ShownField::Date) = date;
-        s.Shown(n, ShownField::Title) = record[Field::Title - 1];
-        s.Shown(n, ShownField::Body) = record[Field::Body - 1];
-        if (days == 0 && !record[Field::AlarmTime - 1].isBlank()) {
+        s.Shown.row(++s.ShownCount) = shownRow(record, date, today);
+        if (days == 0 && !record[Field::AlarmTime - 1].isBlank())
             s.AlarmToday = true;
-            s.Shown(n, ShownField::AlarmTime) = record[Field::AlarmTime - 1];
-            s.Shown(n, ShownField::AlarmSound) = record[Field::AlarmSound - 1];
-            s.Shown(n, ShownField::Extra) = record[Field::Reserved10 - 1];
-        }
-        const Value& birthYear = record[Field::BirthYear - 1];
-        if (!birthYear.isBlank() && birthYear.isNumeric())
-            s.Shown(n, ShownField::Age) =
-                static_cast<qint16>(today.year() - birthYear.leadingNumber());
     }
     if (s.ShownCount == 0)
         s.Shown(1, ShownField::Title) = QStringLiteral("No messages found...");

@@ -22,6 +22,10 @@ void BuildShownList(StoreContext& ctx);
 QDate stepMonths(QDate date, qint64 steps);
 QDate stepYears(QDate date, qint64 steps);
 
+// The display-list row of a record on date, as the board shows it: the alarm only on the day
+// itself, the age when the record has a year of birth.
+ShownTable::Row shownRow(const MessageTable::Row& record, QDate date, QDate today);
+
 enum class LabelColour { Black, Red, Blue };
 
 struct DayLabel {

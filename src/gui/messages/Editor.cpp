@@ -6,6 +6,7 @@
 #include "gui/widgets/DialogButtons.h"
 #include "gui/widgets/Twips.h"
 #include "gui/widgets/WindowRoutines.h"
+#include "store/NewMessage.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -153,6 +154,7 @@ void Editor::buildUpperFrame(const Twips& twips)
     QFont bold = Message_Title->font();
     bold.setBold(true);
     Message_Title->setFont(bold);
+    Message_Title->setMaxLength(MaxTitleLength);
     label(frame, QStringLiteral("Label3"), QStringLiteral("Message"),
           twips.rect(120, 1920, 1000, 240));
     Message_Body = new QPlainTextEdit(frame);

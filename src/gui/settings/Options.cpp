@@ -3,6 +3,7 @@
 #include "gui/widgets/BgrColour.h"
 #include "gui/widgets/DialogButtons.h"
 #include "gui/widgets/WindowRoutines.h"
+#include "store/NewMessage.h"
 #include "store/PathRoutines.h"
 #include "store/Settings.h"
 
@@ -386,7 +387,7 @@ void Options::Command1_Click()
     const std::optional<double> seconds = typedNumber(Scroll_Delay_txt->text(), locale);
     if (!seconds)
         return refuse(Scroll_Delay_txt, DelayMessage);
-    if (!days || *days <= -1 || *days >= 32)
+    if (!days || *days <= -1 || *days >= MaxAdvanceDays + 1)
         return refuse(Advance_Days, DaysMessage);
     // At most what the message promises, whatever the box's width: one widened to show a stored
     // fraction ("0.5") takes three digits. And some time between pages: none (or less than a
@@ -401,7 +402,7 @@ void Options::Command1_Click()
     const QString alarmSoundFile = m_state.AlarmSoundFile;
     updateOptions(m_ctx, [&](SharedState& s) {
         s.AutoScroll = Startup_Option->isChecked();
-        s.DefaultAdvanceDays = static_cast<quint8>(std::clamp(qRound(*days), 0, 31));
+        s.DefaultAdvanceDays = static_cast<quint8>(std::clamp(qRound(*days), 0, MaxAdvanceDays));
         s.ScrollDelay = qRound(*seconds * 1000.0);
         const std::pair<const char*, QRadioButton*> repeats[] = {
             {"ONCE", Once_Option},    {"DAYLY", Every_Day},   {"WEEKLY", Every_Week},

@@ -3,6 +3,7 @@
 #include "platform/FileWatch.h"
 #include "platform/SingleInstance.h"
 #include "store/MessageFile.h"
+#include "store/NewMessage.h"
 #include "store/Settings.h"
 #include "store/TextCodec.h"
 #include "support/FileBytes.h"
@@ -117,6 +118,7 @@ private slots:
     void noReloadWhileAModalWindowIsOpen();
     void editorOpenDuringTheChange();
     void twoCopiesOnOneSharedFolder();
+    void messageAddedFromTheTerminalIsShownAndKept();
 };
 
 void TestMainFormReload::outsideChangeShowsOnTheBoard_data()
@@ -324,6 +326,37 @@ void TestMainFormReload::twoCopiesOnOneSharedFolder()
     expected.sort();
     QCOMPARE(titles, expected);
     QVERIFY(QDir(shared.path()).entryList({QStringLiteral("*.bak*")}).isEmpty());
+}
+
+void TestMainFormReload::messageAddedFromTheTerminalIsShownAndKept()
+{
+    ReloadFixture f;
+    // What `Kelvaro --add` does in its own process: it reads the file, adds and saves.
+    StoreFixture terminal;
+    terminal.state.MessageFile = f.state.MessageFile;
+    QCOMPARE(readMessageFile(terminal.ctx), LoadOutcome::Loaded);
+    NewMessage message;
+    message.date = terminal.today().addDays(1);
+    message.title = QStringLiteral("Call the garage");
+    message.repeat = QStringLiteral("ONCE");
+    message.alarm = QTime(9, 30);
+    QCOMPARE(newMessageProblem(message, terminal.state, terminal.today()), QString());
+    QCOMPARE(addMessage(terminal.ctx, newMessageRecord(message, terminal.state)),
+             AddOutcome::Added);
+
+    // The window's watch sees the file change and the board shows the message first.
+    QTRY_COMPARE_WITH_TIMEOUT(f.title(1), QStringLiteral("Call the garage"), WatchTimeout);
+    QCOMPARE(f.state.MessageCount, qint16(4));
+    QVERIFY2(f.caption(1).contains(QStringLiteral("(1 day)")), qPrintable(f.caption(1)));
+    QCOMPARE(f.title(2), QStringLiteral("Entry 1"));
+
+    // The window's next save writes its own change beside it.
+    f.onEditor = [](Editor& editor) { typeAndSave(editor, QStringLiteral("Mine")); };
+    f.form.New_Message_Click();
+    QCOMPARE(
+        titlesIn(f.state.MessageFile),
+        (QStringList{u"Mine"_s, u"Call the garage"_s, u"Entry 1"_s, u"Entry 2"_s, u"Entry 3"_s}));
+    QVERIFY(f.ui.boxes.isEmpty());
 }
 
 QTEST_MAIN(TestMainFormReload)
