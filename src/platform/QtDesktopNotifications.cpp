@@ -92,10 +92,10 @@ void QtDesktopNotifications::askCapabilities()
     if (m_asking)
         return;
     m_asking = true;
-    auto* watcher = new QDBusPendingCallWatcher(
-        QDBusConnection::sessionBus().asyncCall(call(QStringLiteral("GetCapabilities")),
-                                                CallTimeoutMs),
-        this);
+    auto* watcher =
+        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(
+                                        call(QStringLiteral("GetCapabilities")), CallTimeoutMs),
+                                    this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this](QDBusPendingCallWatcher* answered) {
                 answered->deleteLater();
@@ -199,8 +199,7 @@ void QtDesktopNotifications::withdraw(uint id)
 void QtDesktopNotifications::close(uint serverId)
 {
     // Nothing to learn from the answer: a notice the user closed meanwhile is gone either way.
-    QDBusConnection::sessionBus().asyncCall(call(QStringLiteral("CloseNotification"))
-                                                << serverId,
+    QDBusConnection::sessionBus().asyncCall(call(QStringLiteral("CloseNotification")) << serverId,
                                             CallTimeoutMs);
 }
 

@@ -19,8 +19,9 @@ const QString Entry = QStringLiteral("org.kelvaro.Kelvaro");
 
 QStringList snoozeAndOk()
 {
-    return {QStringLiteral("default"), QString(),   QStringLiteral("snooze"),
-            QStringLiteral("Snooze (5 minutes)"), QStringLiteral("ok"), QStringLiteral("OK")};
+    return {QStringLiteral("default"), QString(),
+            QStringLiteral("snooze"),  QStringLiteral("Snooze (5 minutes)"),
+            QStringLiteral("ok"),      QStringLiteral("OK")};
 }
 
 // Notify's arguments as the service received them, one call a row.
@@ -99,9 +100,8 @@ void TestDesktopNotifications::notice()
     QVERIFY(m_service.start(qPrintable(capabilities)));
     QtDesktopNotifications notifications(Icon, Entry);
 
-    const uint id =
-        notifications.notify(QStringLiteral("Dentist"), QStringLiteral("09:00\nBring the card"),
-                             buttons);
+    const uint id = notifications.notify(QStringLiteral("Dentist"),
+                                         QStringLiteral("09:00\nBring the card"), buttons);
 
     QVERIFY(id != 0);
     QTRY_COMPARE(notifyCalls().size(), 1);
@@ -175,7 +175,8 @@ void TestDesktopNotifications::serviceSignals()
     QtDesktopNotifications notifications(Icon, Entry);
     QSignalSpy actions(&notifications, &DesktopNotifications::actionInvoked);
     QSignalSpy gone(&notifications, &DesktopNotifications::notificationClosed);
-    const uint id = notifications.notify(QStringLiteral("Dentist"), QString(), Buttons::SnoozeAndOk);
+    const uint id =
+        notifications.notify(QStringLiteral("Dentist"), QString(), Buttons::SnoozeAndOk);
     const uint other = notifications.notify(QStringLiteral("Other"), QString(), Buttons::None);
     QTRY_COMPARE(notifyCalls().size(), 2);
     NotificationService::settle();

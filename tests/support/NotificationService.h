@@ -42,11 +42,11 @@ public:
     bool start(const char* capabilities)
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(python(), {QStringLiteral("-m"), QStringLiteral("dbusmock"),
-                                   QStringLiteral("--template"),
-                                   QStringLiteral("notification_daemon"), QStringLiteral("-p"),
-                                   QStringLiteral("{\"capabilities\": \"%1\"}")
-                                       .arg(QLatin1String(capabilities))});
+        m_process.start(
+            python(),
+            {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
+             QStringLiteral("notification_daemon"), QStringLiteral("-p"),
+             QStringLiteral("{\"capabilities\": \"%1\"}").arg(QLatin1String(capabilities))});
         return m_process.waitForStarted() && QTest::qWaitFor([] { return running(); }, 15000);
     }
 
@@ -116,7 +116,8 @@ private:
 
     static QDBusMessage mockCall(const QString& method)
     {
-        return QDBusMessage::createMethodCall(Name, QStringLiteral("/org/freedesktop/Notifications"),
+        return QDBusMessage::createMethodCall(Name,
+                                              QStringLiteral("/org/freedesktop/Notifications"),
                                               QStringLiteral("org.freedesktop.DBus.Mock"), method);
     }
     static void emitSignal(const QString& name, const QString& signature, const QVariantList& args)
@@ -130,8 +131,8 @@ private:
     static QString python()
     {
         static const QString found = [] {
-            for (const QString& candidate : {QStringLiteral("/usr/bin/python3"),
-                                             QStringLiteral("python3")}) {
+            for (const QString& candidate :
+                 {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
                 QProcess probe;
                 probe.start(candidate, {QStringLiteral("-c"), QStringLiteral("import dbusmock")});
                 if (probe.waitForFinished() && probe.exitStatus() == QProcess::NormalExit &&

@@ -113,12 +113,9 @@ Alarm::Alarm(SharedState& state, const Clock& clock, const DateLocale& locale, S
 
     Timer1->start();
 
+    // A notice the user closed in the desktop's notification list leaves the window as it is;
+    // it answers nothing more, and withdrawing it asks nothing of the service.
     connect(&m_notifications, &DesktopNotifications::actionInvoked, this, &Alarm::noticeAnswered);
-    // Closed by the user in the desktop's notification list: the window stays as it is.
-    connect(&m_notifications, &DesktopNotifications::notificationClosed, this, [this](uint id) {
-        if (id == m_notice)
-            m_notice = 0;
-    });
 }
 
 Alarm::~Alarm()
@@ -189,9 +186,8 @@ void Alarm::showEvent(QShowEvent* event)
     if (m_notice == 0 && !m_unloaded) {
         const QString time = hhmm(Alarm_Time_Text->text());
         const QString body = Alarm_Message->toPlainText();
-        m_notice = m_notifications.notify(
-            m_title, body.isEmpty() ? time : time + u'\n' + body,
-            DesktopNotifications::Buttons::SnoozeAndOk);
+        m_notice = m_notifications.notify(m_title, body.isEmpty() ? time : time + u'\n' + body,
+                                          DesktopNotifications::Buttons::SnoozeAndOk);
     }
 }
 

@@ -77,7 +77,7 @@ private:
     QString m_title;
     bool m_shown = false;
     bool m_unloaded = false;
-    // The desktop's notice while it is up, 0 when there is none.
+    // The desktop's notice, 0 when there is none.
     uint m_notice = 0;
 
     QLineEdit* Alarm_Time_Text = nullptr;

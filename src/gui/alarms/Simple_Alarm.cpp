@@ -132,13 +132,9 @@ Simple_Alarm::Simple_Alarm(SharedState& state, const Clock& clock, Sound& sound,
     S_Alarm_Timer->setInterval(TickMs);
     connect(S_Alarm_Timer, &QTimer::timeout, this, &Simple_Alarm::S_Alarm_Timer_Timer);
 
+    // A notice the user closed in the desktop's notification list leaves the window ringing.
     connect(&m_notifications, &DesktopNotifications::actionInvoked, this,
             &Simple_Alarm::noticeAnswered);
-    // Closed by the user in the desktop's notification list: the window rings on as it is.
-    connect(&m_notifications, &DesktopNotifications::notificationClosed, this, [this](uint id) {
-        if (id == m_notice)
-            m_notice = 0;
-    });
 
     CenterForm(this);
     M_Entry->setFocus();
@@ -231,8 +227,7 @@ void Simple_Alarm::ring()
     lockEntries(false);
     // What the window says now: its caption, and no time left.
     if (m_notice == 0)
-        m_notice = m_notifications.notify(windowTitle(),
-                                          QStringLiteral("Time left: 0 min. 0 sec."),
+        m_notice = m_notifications.notify(windowTitle(), QStringLiteral("Time left: 0 min. 0 sec."),
                                           DesktopNotifications::Buttons::SnoozeAndOk);
 }
 

@@ -75,7 +75,7 @@ private:
     Sound& m_sound;
     DesktopNotifications& m_notifications;
     UserInterface& m_ui;
-    // The desktop's notice while the window rings, 0 when there is none.
+    // The desktop's notice of the last ringing, 0 when there is none.
     uint m_notice = 0;
 
     qint32 m_secondsTotal = 0;

@@ -37,8 +37,7 @@ void OneWindowEach::showFilePicker()
 
 void OneWindowEach::showAlarm(AlarmBoard& board)
 {
-    Alarm alarm(m_ctx.state, m_ctx.clock, m_ctx.locale, m_sound, m_notifications, m_ctx.ui,
-                board);
+    Alarm alarm(m_ctx.state, m_ctx.clock, m_ctx.locale, m_sound, m_notifications, m_ctx.ui, board);
     alarm.exec();
 }
 

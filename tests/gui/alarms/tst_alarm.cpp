@@ -64,8 +64,7 @@ struct AlarmFixture : StoreFixture {
     std::unique_ptr<Alarm> open(int row)
     {
         state.AlarmRow = static_cast<quint8>(row);
-        auto alarm =
-            std::make_unique<Alarm>(state, clock, locale, sound, notifications, ui, board);
+        auto alarm = std::make_unique<Alarm>(state, clock, locale, sound, notifications, ui, board);
         alarm->show();
         return alarm;
     }

@@ -87,7 +87,7 @@ struct BoardFixture : MainFormFixture {
     std::unique_ptr<Alarm> open(int row)
     {
         state.AlarmRow = static_cast<quint8>(row);
-        auto alarm = std::make_unique<Alarm>(state, clock, locale, sound, ui, form);
+        auto alarm = std::make_unique<Alarm>(state, clock, locale, sound, notifications, ui, form);
         alarm->show();
         return alarm;
     }
