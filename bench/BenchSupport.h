@@ -2,6 +2,7 @@
 
 // What every benchmark program shares: services that stay out of the way, and the message table
 // that costs the most to load, roll forward, sort and show.
+#include "platform/DesktopNotifications.h"
 #include "platform/Sound.h"
 #include "store/Clock.h"
 #include "store/SharedState.h"
@@ -18,6 +19,13 @@ public:
     int outputDeviceCount() const override { return 1; }
     void play(const QString&) override {}
     void beep() override {}
+};
+
+// A desktop without a notification service.
+class NoNotices final : public DesktopNotifications {
+public:
+    uint notify(const QString&, const QString&, Buttons) override { return 0; }
+    void withdraw(uint) override {}
 };
 
 class FixedClock final : public Clock {

@@ -36,7 +36,8 @@ struct Board {
     bench::QuietUi ui;
     StoreEvents events;
     StoreContext ctx{state, clock, locale, ui, &events};
-    OneWindowEach windows{ctx, sound};
+    bench::NoNotices notifications;
+    OneWindowEach windows{ctx, sound, notifications};
     MainForm form{ctx, sound, windows};
 
     Board()

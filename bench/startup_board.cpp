@@ -14,6 +14,7 @@
 #include "gui/mainwindow/OneWindowEach.h"
 #include "gui/mainwindow/TickTimer.h"
 #include "gui/mainwindow/WindowUserInterface.h"
+#include "platform/QtDesktopNotifications.h"
 #include "platform/QtSound.h"
 #include "platform/SingleInstance.h"
 #include "store/DateLocale.h"
@@ -167,7 +168,10 @@ int main(int argc, char* argv[])
     StoreEvents events;
     const StoreContext ctx{state, clock, locale, ui, &events};
     SingleInstance instance(folder + QStringLiteral("/bench.lock"));
-    OneWindowEach windows(ctx, sound);
+    // As the program makes it: it stays off the session bus until an alarm rings.
+    QtDesktopNotifications notifications(QStringLiteral("org.kelvaro.Kelvaro"),
+                                         QStringLiteral("org.kelvaro.Kelvaro"));
+    OneWindowEach windows(ctx, sound, notifications);
     mark(split, "services");
     MainForm form(ctx, sound, windows);
     ui.setMainForm(&form);

@@ -6,6 +6,7 @@
 #include "gui/mainwindow/WindowUserInterface.h"
 #include "gui/widgets/ProgramIcon.h"
 #include "gui/widgets/WindowRoutines.h"
+#include "platform/QtDesktopNotifications.h"
 #include "platform/QtSound.h"
 #include "platform/SingleInstance.h"
 #include "store/DateLocale.h"
@@ -44,13 +45,17 @@ int main(int argc, char* argv[])
     kelvaro::SystemClock clock;
     kelvaro::DateLocale locale;
     kelvaro::QtSound sound([] { QApplication::beep(); });
+    // The icon by the name the desktop entry gives it; nothing touches the session bus until the
+    // first notice.
+    kelvaro::QtDesktopNotifications notifications(QStringLiteral(KELVARO_APP_ID),
+                                                  QStringLiteral(KELVARO_APP_ID));
     kelvaro::WindowUserInterface ui(state, clock, locale, sound);
     kelvaro::StoreEvents events;
     const kelvaro::StoreContext ctx{state, clock, locale, ui, &events};
     kelvaro::SingleInstance instance;
     // One window of each kind, opened again rather than twice; declared before the main window,
     // so they outlive it.
-    kelvaro::OneWindowEach windows(ctx, sound);
+    kelvaro::OneWindowEach windows(ctx, sound, notifications);
     kelvaro::MainForm form(ctx, sound, windows);
     ui.setMainForm(&form);
     if (!form.Form_Load(QCoreApplication::arguments(), folder, instance))

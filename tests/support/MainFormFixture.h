@@ -3,6 +3,7 @@
 #include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/TickTimer.h"
 #include "support/Controls.h"
+#include "support/FakeDesktopNotifications.h"
 #include "support/FakeSound.h"
 #include "support/FakeWindowOpening.h"
 #include "support/StoreFixture.h"
@@ -66,6 +67,7 @@ struct MainFormFixture : StoreFixture {
     }
 
     FakeSound sound;
+    FakeDesktopNotifications notifications;
     FakeWindowOpening windows;
     MainForm form{ctx, sound, windows};
     int processEnds = 0;

@@ -4,6 +4,7 @@
 #include "gui/widgets/Controls.h"
 #include "gui/widgets/Twips.h"
 #include "gui/widgets/WindowRoutines.h"
+#include "platform/DesktopNotifications.h"
 #include "platform/Sound.h"
 #include "store/MessageFile.h"
 #include "store/PathRoutines.h"
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <utility>
 
 namespace kelvaro {
 
@@ -67,9 +69,10 @@ QLineEdit* boldBox(QWidget* parent, const QString& name, const QRect& place)
 } // namespace
 
 Alarm::Alarm(SharedState& state, const Clock& clock, const DateLocale& locale, Sound& sound,
-             UserInterface& ui, AlarmBoard& board, QWidget* parent)
-    : QDialog(parent), m_state(state), m_clock(clock), m_locale(locale), m_sound(sound), m_ui(ui),
-      m_board(board), m_ctx{state, clock, locale, ui}
+             DesktopNotifications& notifications, UserInterface& ui, AlarmBoard& board,
+             QWidget* parent)
+    : QDialog(parent), m_state(state), m_clock(clock), m_locale(locale), m_sound(sound),
+      m_notifications(notifications), m_ui(ui), m_board(board), m_ctx{state, clock, locale, ui}
 {
     setObjectName(QStringLiteral("Alarm"));
     setWindowTitle(QStringLiteral("Alarm!"));
@@ -109,6 +112,10 @@ Alarm::Alarm(SharedState& state, const Clock& clock, const DateLocale& locale, S
     PlaySound(m_state, m_sound, m_row[ShownField::AlarmSound - 1].toText(m_locale));
 
     Timer1->start();
+
+    // A notice the user closed in the desktop's notification list leaves the window as it is;
+    // it answers nothing more, and withdrawing it asks nothing of the service.
+    connect(&m_notifications, &DesktopNotifications::actionInvoked, this, &Alarm::noticeAnswered);
 }
 
 Alarm::~Alarm()
@@ -116,6 +123,7 @@ Alarm::~Alarm()
     // Destroyed while up without being closed (the program ending): later alarms must still ring.
     if (m_shown && !m_unloaded)
         m_state.AlarmShowing = false;
+    withdrawNotice();
 }
 
 void Alarm::buildControls()
@@ -175,6 +183,34 @@ void Alarm::showEvent(QShowEvent* event)
     m_state.AlarmShowing = true;
     m_shown = true;
     QDialog::showEvent(event);
+    if (m_notice == 0 && !m_unloaded) {
+        const QString time = hhmm(Alarm_Time_Text->text());
+        const QString body = Alarm_Message->toPlainText();
+        m_notice = m_notifications.notify(m_title, body.isEmpty() ? time : time + u'\n' + body,
+                                          DesktopNotifications::Buttons::SnoozeAndOk);
+    }
+}
+
+void Alarm::noticeAnswered(uint id, const QString& key)
+{
+    if (id == 0 || id != m_notice || m_unloaded)
+        return;
+    if (key == DesktopNotifications::Snooze) {
+        Snooze_Button_Click();
+    } else if (key == DesktopNotifications::Ok) {
+        Command2_Click();
+    } else if (key == DesktopNotifications::Clicked) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        raise();
+        activateWindow();
+    }
+}
+
+void Alarm::withdrawNotice()
+{
+    const uint notice = std::exchange(m_notice, 0);
+    if (notice != 0)
+        m_notifications.withdraw(notice);
 }
 
 bool Alarm::eventFilter(QObject* watched, QEvent* event)
@@ -254,6 +290,7 @@ void Alarm::done(int result)
     // Every way out comes here once: the buttons and the close box.
     if (!m_unloaded) {
         m_unloaded = true;
+        withdrawNotice();
         Form_Unload();
     }
     QDialog::done(result);

@@ -14,6 +14,7 @@ class QTimer;
 
 namespace kelvaro {
 
+class DesktopNotifications;
 class Sound;
 
 // The window that rings a message's alarm: row AlarmRow of the display list, its title, body and
@@ -22,13 +23,16 @@ class Sound;
 // alarm does not ring again, or rings at its new time, after a restart.
 //
 // Opened modally by the main window's clock; it writes the board's date lines and clock while it
-// is up.
+// is up. While it is up a notice of the desktop stands beside it, whose buttons answer as the
+// window's own do and whose click brings the window to the front; the window's closing takes the
+// notice back.
 class Alarm final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Alarm)
 public:
     Alarm(SharedState& state, const Clock& clock, const DateLocale& locale, Sound& sound,
-          UserInterface& ui, AlarmBoard& board, QWidget* parent = nullptr);
+          DesktopNotifications& notifications, UserInterface& ui, AlarmBoard& board,
+          QWidget* parent = nullptr);
     ~Alarm() override;
 
     // Set by the snooze button just before it closes the window; closing tells a snooze from a
@@ -49,6 +53,8 @@ protected:
 private:
     void buildControls();
     void Form_Unload();
+    void noticeAnswered(uint id, const QString& key);
+    void withdrawNotice();
     // Whether display row AlarmRow still holds the entry this window rings: the board may have
     // been rebuilt under the window (the clock rolls it over at midnight).
     bool rowStillShown() const;
@@ -60,6 +66,7 @@ private:
     const Clock& m_clock;
     const DateLocale& m_locale;
     Sound& m_sound;
+    DesktopNotifications& m_notifications;
     UserInterface& m_ui;
     AlarmBoard& m_board;
     StoreContext m_ctx;
@@ -70,6 +77,8 @@ private:
     QString m_title;
     bool m_shown = false;
     bool m_unloaded = false;
+    // The desktop's notice, 0 when there is none.
+    uint m_notice = 0;
 
     QLineEdit* Alarm_Time_Text = nullptr;
     QLineEdit* This_Time = nullptr;

@@ -3,6 +3,7 @@
 #include "gui/widgets/BgrColour.h"
 #include "gui/widgets/Twips.h"
 #include "gui/widgets/WindowRoutines.h"
+#include "platform/DesktopNotifications.h"
 #include "platform/Sound.h"
 #include "store/Clock.h"
 #include "store/SharedState.h"
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace kelvaro {
 
@@ -72,9 +74,10 @@ bool isTypingKey(const QKeyEvent* event)
 
 } // namespace
 
-Simple_Alarm::Simple_Alarm(SharedState& state, const Clock& clock, Sound& sound, UserInterface& ui,
-                           QWidget* parent)
-    : QDialog(parent, FixedDialogFlags), m_state(state), m_clock(clock), m_sound(sound), m_ui(ui)
+Simple_Alarm::Simple_Alarm(SharedState& state, const Clock& clock, Sound& sound,
+                           DesktopNotifications& notifications, UserInterface& ui, QWidget* parent)
+    : QDialog(parent, FixedDialogFlags), m_state(state), m_clock(clock), m_sound(sound),
+      m_notifications(notifications), m_ui(ui)
 {
     setObjectName(QStringLiteral("Simple_Alarm"));
     setWindowTitle(QStringLiteral("Simple Alarm"));
@@ -129,8 +132,17 @@ Simple_Alarm::Simple_Alarm(SharedState& state, const Clock& clock, Sound& sound,
     S_Alarm_Timer->setInterval(TickMs);
     connect(S_Alarm_Timer, &QTimer::timeout, this, &Simple_Alarm::S_Alarm_Timer_Timer);
 
+    // A notice the user closed in the desktop's notification list leaves the window ringing.
+    connect(&m_notifications, &DesktopNotifications::actionInvoked, this,
+            &Simple_Alarm::noticeAnswered);
+
     CenterForm(this);
     M_Entry->setFocus();
+}
+
+Simple_Alarm::~Simple_Alarm()
+{
+    withdrawNotice();
 }
 
 void Simple_Alarm::applyTextBackColor()
@@ -213,6 +225,33 @@ void Simple_Alarm::ring()
     setAction(Action::Snooze);
     m_countingDown = false;
     lockEntries(false);
+    // What the window says now: its caption, and no time left.
+    if (m_notice == 0)
+        m_notice = m_notifications.notify(windowTitle(), QStringLiteral("Time left: 0 min. 0 sec."),
+                                          DesktopNotifications::Buttons::SnoozeAndOk);
+}
+
+void Simple_Alarm::noticeAnswered(uint id, const QString& key)
+{
+    if (id == 0 || id != m_notice)
+        return;
+    if (key == DesktopNotifications::Snooze) {
+        Command1_Click();
+    } else if (key == DesktopNotifications::Ok) {
+        Command2_Click();
+    } else if (key == DesktopNotifications::Clicked) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+        raise();
+        activateWindow();
+    }
+}
+
+void Simple_Alarm::withdrawNotice()
+{
+    const uint notice = std::exchange(m_notice, 0);
+    if (notice != 0)
+        m_notifications.withdraw(notice);
 }
 
 void Simple_Alarm::showTimeLeft(qint64 seconds)
@@ -223,6 +262,9 @@ void Simple_Alarm::showTimeLeft(qint64 seconds)
 
 void Simple_Alarm::setAction(Action action)
 {
+    // Only the ringing window offers the snooze: any other state ends the notice.
+    if (action != Action::Snooze)
+        withdrawNotice();
     m_action = action;
     switch (action) {
     case Action::Go:
@@ -254,6 +296,7 @@ void Simple_Alarm::closeEvent(QCloseEvent* event)
     // Not QDialog's: it would call reject(), which closes.
     S_Alarm_Timer->stop();
     m_countingDown = false;
+    withdrawNotice();
     event->accept();
 }
 

@@ -12,6 +12,7 @@ class QTimer;
 namespace kelvaro {
 
 class Clock;
+class DesktopNotifications;
 class Sound;
 class UserInterface;
 struct SharedState;
@@ -25,6 +26,10 @@ struct SharedState;
 // second a tick and the tick at or after the deadline rings), and setting the time of day, by
 // hand or by a time sync, neither hastens nor delays it.
 //
+// When it rings a notice of the desktop stands beside it, with the snooze and an OK that exits;
+// its click brings the window back. The notice goes when the ringing ends: a snooze, a new
+// countdown typed in, or the window closed.
+//
 // Controls carry the program's names as object names ("M_Entry", "S_Entry", "Command1",
 // "Command2", "Frame2", "S_Alarm_Timer").
 class Simple_Alarm final : public QDialog {
@@ -36,8 +41,9 @@ public:
     // Each box holds at most this many characters: a countdown of up to 99999 minutes.
     static constexpr int EntryLength = 5;
 
-    Simple_Alarm(SharedState& state, const Clock& clock, Sound& sound, UserInterface& ui,
-                 QWidget* parent = nullptr);
+    Simple_Alarm(SharedState& state, const Clock& clock, Sound& sound,
+                 DesktopNotifications& notifications, UserInterface& ui, QWidget* parent = nullptr);
+    ~Simple_Alarm() override;
 
     // A countdown runs, shown or hidden.
     bool countingDown() const { return m_countingDown; }
@@ -61,11 +67,16 @@ private:
     void showTimeLeft(qint64 seconds);
     void setAction(Action action);
     void lockEntries(bool locked);
+    void noticeAnswered(uint id, const QString& key);
+    void withdrawNotice();
 
     SharedState& m_state;
     const Clock& m_clock;
     Sound& m_sound;
+    DesktopNotifications& m_notifications;
     UserInterface& m_ui;
+    // The desktop's notice of the last ringing, 0 when there is none.
+    uint m_notice = 0;
 
     qint32 m_secondsTotal = 0;
     qint64 m_deadlineMs = 0; // on the clock's monotonic reading
@@ -84,13 +95,15 @@ private:
 // keep one opener for the life of the program and call show(). The first call makes the window;
 // while it is open (also hidden while it counts) a call brings it back, countdown and all.
 //
-//     SimpleAlarmOpener m_simpleAlarm{m_state, m_clock, m_sound, m_ui};
+//     SimpleAlarmOpener m_simpleAlarm{m_state, m_clock, m_sound, m_notifications, m_ui};
 //     m_simpleAlarm.show();
 class SimpleAlarmOpener final : public WindowOpener<Simple_Alarm> {
 public:
-    SimpleAlarmOpener(SharedState& state, const Clock& clock, Sound& sound, UserInterface& ui)
-        : WindowOpener(
-              [&state, &clock, &sound, &ui] { return new Simple_Alarm(state, clock, sound, ui); })
+    SimpleAlarmOpener(SharedState& state, const Clock& clock, Sound& sound,
+                      DesktopNotifications& notifications, UserInterface& ui)
+        : WindowOpener([&state, &clock, &sound, &notifications, &ui] {
+              return new Simple_Alarm(state, clock, sound, notifications, ui);
+          })
     {
     }
 };

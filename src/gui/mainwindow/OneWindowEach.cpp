@@ -16,8 +16,10 @@ const QString CalendarFilter = QStringLiteral("iCalendar files (*.ics);;All file
 
 } // namespace
 
-OneWindowEach::OneWindowEach(const StoreContext& ctx, Sound& sound)
-    : m_ctx(ctx), m_sound(sound), m_countdown(m_ctx.state, m_ctx.clock, sound, m_ctx.ui)
+OneWindowEach::OneWindowEach(const StoreContext& ctx, Sound& sound,
+                             DesktopNotifications& notifications)
+    : m_ctx(ctx), m_sound(sound), m_notifications(notifications),
+      m_countdown(m_ctx.state, m_ctx.clock, sound, notifications, m_ctx.ui)
 {
 }
 
@@ -35,7 +37,7 @@ void OneWindowEach::showFilePicker()
 
 void OneWindowEach::showAlarm(AlarmBoard& board)
 {
-    Alarm alarm(m_ctx.state, m_ctx.clock, m_ctx.locale, m_sound, m_ctx.ui, board);
+    Alarm alarm(m_ctx.state, m_ctx.clock, m_ctx.locale, m_sound, m_notifications, m_ctx.ui, board);
     alarm.exec();
 }
 

@@ -14,6 +14,7 @@
 
 namespace kelvaro {
 
+class DesktopNotifications;
 class Sound;
 
 // The program's own windows, as the main window opens them: the modal ones for as long as they
@@ -21,7 +22,7 @@ class Sound;
 // this goes goes with it.
 class OneWindowEach final : public WindowOpening {
 public:
-    OneWindowEach(const StoreContext& ctx, Sound& sound);
+    OneWindowEach(const StoreContext& ctx, Sound& sound, DesktopNotifications& notifications);
 
     void showEditor(Editor& editor) override;
     void showFilePicker() override;
@@ -42,6 +43,7 @@ private:
 
     StoreContext m_ctx;
     Sound& m_sound;
+    DesktopNotifications& m_notifications;
     // The main window the message list is opened for: its owner and its New.
     QPointer<MainForm> m_listOwner;
     WindowOpener<Select_Message> m_messageList{[this] { return makeMessageList(); }};

@@ -2,6 +2,7 @@
 #include "store/MessageFile.h"
 #include "store/Recurrence.h"
 #include "support/Controls.h"
+#include "support/FakeDesktopNotifications.h"
 #include "support/FakeSound.h"
 #include "support/FileBytes.h"
 #include "support/StoreFixture.h"
@@ -63,7 +64,7 @@ struct AlarmFixture : StoreFixture {
     std::unique_ptr<Alarm> open(int row)
     {
         state.AlarmRow = static_cast<quint8>(row);
-        auto alarm = std::make_unique<Alarm>(state, clock, locale, sound, ui, board);
+        auto alarm = std::make_unique<Alarm>(state, clock, locale, sound, notifications, ui, board);
         alarm->show();
         return alarm;
     }
@@ -102,6 +103,7 @@ struct AlarmFixture : StoreFixture {
     }
 
     FakeSound sound;
+    FakeDesktopNotifications notifications;
     Board board;
 };
 
@@ -128,7 +130,7 @@ void TestAlarm::opensOnTheDueEntry()
     f.showBoard();
 
     f.state.AlarmRow = 1;
-    Alarm alarm(f.state, f.clock, f.locale, f.sound, f.ui, f.board);
+    Alarm alarm(f.state, f.clock, f.locale, f.sound, f.notifications, f.ui, f.board);
     QVERIFY(!f.state.AlarmShowing);
     alarm.show();
     QVERIFY(QTest::qWaitForWindowActive(&alarm));

@@ -1,6 +1,7 @@
 #include "gui/alarms/Simple_Alarm.h"
 #include "support/CaptionFits.h"
 #include "support/Controls.h"
+#include "support/FakeDesktopNotifications.h"
 #include "support/FakeSound.h"
 #include "support/StoreFixture.h"
 
@@ -53,7 +54,8 @@ struct AlarmFixture : StoreFixture {
     bool rung() { return !window->countingDown() && command1()->text() == u"&Snooze"; }
 
     FakeSound sound;
-    SimpleAlarmOpener opener{state, clock, sound, ui};
+    FakeDesktopNotifications notifications;
+    SimpleAlarmOpener opener{state, clock, sound, notifications, ui};
     Simple_Alarm* window = opener.show();
 };
 

@@ -4,6 +4,7 @@
 #include "platform/SingleInstance.h"
 #include "store/MessageFile.h"
 #include "store/Settings.h"
+#include "support/FakeDesktopNotifications.h"
 #include "support/FakeSound.h"
 #include "support/MainFormFixture.h"
 #include "support/StoreFixture.h"
@@ -25,7 +26,8 @@ namespace {
 struct Run {
     Run(SharedState& state, const Clock& clock, const DateLocale& locale, FakeSound& sound,
         UserInterface& ui)
-        : ctx{state, clock, locale, ui, &events}, windows(ctx, sound), form(ctx, sound, windows)
+        : ctx{state, clock, locale, ui, &events}, windows(ctx, sound, notifications),
+          form(ctx, sound, windows)
     {
     }
 
@@ -50,6 +52,7 @@ struct Run {
 
     StoreEvents events;
     StoreContext ctx;
+    FakeDesktopNotifications notifications;
     OneWindowEach windows;
     MainForm form;
 };
@@ -84,7 +87,7 @@ struct BoardFixture : MainFormFixture {
     std::unique_ptr<Alarm> open(int row)
     {
         state.AlarmRow = static_cast<quint8>(row);
-        auto alarm = std::make_unique<Alarm>(state, clock, locale, sound, ui, form);
+        auto alarm = std::make_unique<Alarm>(state, clock, locale, sound, notifications, ui, form);
         alarm->show();
         return alarm;
     }
@@ -186,6 +189,12 @@ void TestMainFormAlarm::alarmsOfOneMinuteRingOneAfterTheOther()
     QCOMPARE(run.tickAnswering("Command2"), QStringList{QStringLiteral("Coffee")});
     f.clock.advanceSeconds(1);
     QCOMPARE(run.tickAnswering("Command2"), QStringList{});
+    // Each window had its notice beside it, and took it back as it closed.
+    QStringList noticed;
+    for (const FakeDesktopNotifications::Sent& sent : run.notifications.sent)
+        noticed << sent.summary;
+    QCOMPARE(noticed, (QStringList{QStringLiteral("Standup"), QStringLiteral("Coffee")}));
+    QCOMPARE(run.notifications.withdrawn, (QList<uint>{1, 2}));
 }
 
 void TestMainFormAlarm::alarmSurvivesRestart_data()

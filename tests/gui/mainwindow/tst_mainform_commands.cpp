@@ -418,7 +418,7 @@ void TestMainFormCommands::exitSequence()
     f.form.show();
     f.form.move(240, 160);
     // A window of the program's own open: the exit closes it first.
-    OneWindowEach real(f.ctx, f.sound);
+    OneWindowEach real(f.ctx, f.sound, f.notifications);
     real.showMessageList(f.form);
     QPointer<Select_Message> list = real.messageList();
     QVERIFY(list);

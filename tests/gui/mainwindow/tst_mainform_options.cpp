@@ -87,7 +87,7 @@ void TestMainFormOptions::newColourReachesTheOpenWindows()
     f.state.NotesFile = f.dir.filePath(QStringLiteral("Notes.dat"));
     f.writeSettings();
     // The program's own windows, one of each, as the main window opens them.
-    OneWindowEach windows(f.ctx, f.sound);
+    OneWindowEach windows(f.ctx, f.sound, f.notifications);
     windows.showNotes();
     windows.showCountdown();
     windows.showMessageList(f.form);

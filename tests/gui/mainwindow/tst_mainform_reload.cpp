@@ -153,7 +153,7 @@ void TestMainFormReload::outsideChangeShowsOnTheBoard()
 void TestMainFormReload::openListFollowsTheFileReadAgain()
 {
     ReloadFixture f;
-    OneWindowEach windows(f.ctx, f.sound);
+    OneWindowEach windows(f.ctx, f.sound, f.notifications);
     windows.showMessageList(f.form);
     auto* lines = windows.messageList()->findChild<QListWidget*>(QStringLiteral("Date_List"));
     const auto titles = [lines] {

@@ -47,7 +47,7 @@ struct WindowsFixture : MainFormFixture {
     }
 
     // The program's own; declared after the main window, so the windows still open go first.
-    OneWindowEach real{ctx, sound};
+    OneWindowEach real{ctx, sound, notifications};
 };
 
 // The program's windows of a kind, by their object name, open or closed but not yet deleted.
@@ -130,9 +130,10 @@ void TestOneWindowEach::filePickerIsTheUserInterfaces()
 {
     StoreFixture f;
     FakeSound sound;
+    FakeDesktopNotifications notifications;
     WindowUserInterface ui(f.state, f.clock, f.locale, sound);
     // The store's user interface of the running program, which opens the picker for every asker.
-    OneWindowEach windows({f.state, f.clock, f.locale, ui, &f.events}, sound);
+    OneWindowEach windows({f.state, f.clock, f.locale, ui, &f.events}, sound, notifications);
     f.state.PickAlarmSound = true;
     QString caption;
     QTimer::singleShot(0, this, [&] {
