@@ -185,8 +185,11 @@ void DesktopsTest::statusNotifierTrayRegistersRestoresAndOffersItsMenu()
             QSKIP("Xvfb, openbox, xdotool and dbus-send are needed");
     if (QProcess::execute(u"/usr/bin/python3"_s, {u"-c"_s, u"import dbusmock"_s}) != 0)
         QSKIP("python3-dbusmock is needed");
+    // A watcher on the desktop's own bus would take over its tray: only on a bus of the test's own.
+    if (qEnvironmentVariableIsEmpty("KELVARO_PRIVATE_BUS"))
+        QSKIP("needs a session bus of its own (dbus-run-session)");
     QDBusConnection bus = QDBusConnection::sessionBus();
-    QVERIFY2(bus.isConnected(), "run under dbus-run-session");
+    QVERIFY(bus.isConnected());
 
     // An X display with a window manager, which minimizes.
     Background xvfb;
