@@ -1,5 +1,6 @@
 #include "store/MissedAlarms.h"
 #include "support/FileBytes.h"
+#include "support/MissedAlarmText.h"
 #include "support/StoreFixture.h"
 
 #include <QtTest>

@@ -6,6 +6,7 @@
 #include "store/Settings.h"
 #include "support/FileBytes.h"
 #include "support/MainFormFixture.h"
+#include "support/MissedAlarmText.h"
 
 using namespace kelvaro;
 using namespace kelvaro::test;
@@ -93,7 +94,8 @@ void TestMainFormMissed::weekendOffShownOnceAtTheStart()
         {QDate(2026, 3, 14), QTime(9, 30), QStringLiteral("Choir")},
         {QDate(2026, 3, 15), QTime(10, 0), QStringLiteral("Rent")},
     };
-    QCOMPARE(f.windows.missedAlarms, QList<QList<MissedAlarm>>{expected});
+    QCOMPARE(f.windows.missedAlarms.size(), 1);
+    QCOMPARE(f.windows.missedAlarms.first(), expected);
     // Today's alarm rings as before.
     f.form.Klok_Timer();
     QCOMPARE(f.windows.opened.count(QStringLiteral("alarm")), 1);
@@ -141,7 +143,8 @@ void TestMainFormMissed::asleepAcrossMidnightWhileRunning()
         {QDate(2026, 3, 15), QTime(23, 45), QStringLiteral("Pills")},
         {QDate(2026, 3, 16), QTime(23, 45), QStringLiteral("Pills")},
     };
-    QCOMPARE(f.windows.missedAlarms, QList<QList<MissedAlarm>>{expected});
+    QCOMPARE(f.windows.missedAlarms.size(), 1);
+    QCOMPARE(f.windows.missedAlarms.first(), expected);
     // Found before the board rolled the weekly call on to next Sunday.
     QCOMPARE(f.dateOf(1), QDate(2026, 3, 17));
     QCOMPARE(f.dateOf(2), QDate(2026, 3, 22));
@@ -178,7 +181,8 @@ void TestMainFormMissed::alarmStillRingingAtMidnightIsNotMissed()
     // The one that could not ring behind it is missed; the ringing one is not.
     const QList<MissedAlarm> expected{
         {QDate(2026, 3, 15), QTime(23, 50), QStringLiteral("Cat in")}};
-    QCOMPARE(f.windows.missedAlarms, QList<QList<MissedAlarm>>{expected});
+    QCOMPARE(f.windows.missedAlarms.size(), 1);
+    QCOMPARE(f.windows.missedAlarms.first(), expected);
 }
 
 void TestMainFormMissed::nothingMissedOpensNothing()
