@@ -29,6 +29,11 @@ public:
         if (alarm)
             alarm(board);
     }
+    void showMissedAlarms(const QList<MissedAlarm>& alarms) override
+    {
+        missedAlarms << alarms;
+        asked(QStringLiteral("missed alarms"));
+    }
     QString askCalendarFile(CalendarFileUse use, QWidget*) override
     {
         asked(QStringLiteral("calendar file"));
@@ -41,9 +46,11 @@ public:
     void showHelp() override { asked(QStringLiteral("help")); }
     void showAbout() override { asked(QStringLiteral("about")); }
 
-    // The windows asked for, by kind: "editor", "picker", "alarm", "calendar file", "list",
-    // "options", "countdown", "notes", "help", "about".
+    // The windows asked for, by kind: "editor", "picker", "alarm", "missed alarms",
+    // "calendar file", "list", "options", "countdown", "notes", "help", "about".
     QStringList opened;
+    // Each batch of missed alarms the window was asked to show, in order.
+    QList<QList<MissedAlarm>> missedAlarms;
     // Runs as each window is asked for, before the user's part: what a test looks at then.
     std::function<void(const QString& kind)> whenAsked;
 

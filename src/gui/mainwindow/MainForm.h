@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/alarms/AlarmBoard.h"
+#include "store/MissedAlarms.h"
 #include "store/StoreContext.h"
 
 #include <QMainWindow>
@@ -152,6 +153,14 @@ private:
     // it. True when it was.
     bool rollOverTo(const QString& today);
     void positionWindow();
+    // Looks for the alarms of earlier days that came since the last look (the program off, the
+    // computer asleep, the clock moved on) and remembers now as the last look. Runs before the
+    // board rolls repeating dates past them; what it finds waits for showMissedAlarms.
+    void collectMissedAlarms();
+    // Opens the list of the missed alarms collected, when there are any.
+    void showMissedAlarms();
+    // Writes the moment of the last look for alarms to its file, for the next start.
+    void saveAlarmCheck();
 
     SharedState& m_state;
     const Clock& m_clock;
@@ -165,6 +174,9 @@ private:
     bool m_unloading = false;
     std::function<QString()> m_systemDateFormat;
     QString m_startDateFormat;
+    // When alarms were last looked for; invalid until the load sequence has looked.
+    QDateTime m_lastAlarmCheck;
+    QList<MissedAlarm> m_missedAlarms;
 
     QLineEdit* The_Time = nullptr;
     QLineEdit* Datum_Box = nullptr;

@@ -6,6 +6,7 @@
 #include "gui/mainwindow/TickTimer.h"
 #include "gui/mainwindow/TrayMinimizer.h"
 #include "gui/mainwindow/WindowOpening.h"
+#include "store/MissedAlarms.h"
 
 #include <QLineEdit>
 #include <QTimer>
@@ -16,17 +17,6 @@ namespace {
 
 constexpr int EverySecond = 1000;
 constexpr int EveryMinute = 60000;
-
-// An alarm time as the table holds it ("9:05", "09:05", "09:05:00"), to the minute.
-QTime alarmMinute(const QString& text)
-{
-    for (const QString& format : {QStringLiteral("H:mm"), QStringLiteral("H:mm:ss")}) {
-        const QTime t = QTime::fromString(text.trimmed(), format);
-        if (t.isValid())
-            return QTime(t.hour(), t.minute());
-    }
-    return {};
-}
 
 } // namespace
 
@@ -88,7 +78,10 @@ bool MainForm::rollOverTo(const QString& today)
         return false;
     Datum_Box->setText(today);
     m_state.AutoClose = false;
+    // Before the board rolls repeating dates past the alarms the program slept through.
+    collectMissedAlarms();
     UpdateBoard();
+    showMissedAlarms();
     return true;
 }
 
@@ -120,6 +113,8 @@ void MainForm::Update_Delay_Timer()
 {
     UpdateBoard();
     Update_Delay->stop();
+    // The alarms missed before the start come once the board is up.
+    showMissedAlarms();
 }
 
 void MainForm::Auto_Close_Timer_Timer()

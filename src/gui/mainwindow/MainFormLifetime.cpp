@@ -51,6 +51,8 @@ bool MainForm::Form_Load(const QStringList& arguments, const QString& programFol
     Klok->start(1000);
 
     LoadMessages(m_ctx);
+    m_lastAlarmCheck = readLastAlarmCheck(alarmCheckFile(s.AppDir));
+    collectMissedAlarms();
     watchMessageFile();
     s.JustLoaded = true;
     Update_Delay->start();
@@ -93,6 +95,12 @@ bool MainForm::Form_Unload()
         setWindowState(windowState() & ~Qt::WindowMinimized);
     if (m_state.RemoveOutdatedOption)
         RemoveOutdated(m_ctx);
+    // Only a program that looked for missed alarms at its start may say it has seen them all: a
+    // refused launch that comes here would otherwise hide them from the next start.
+    if (m_lastAlarmCheck.isValid()) {
+        m_lastAlarmCheck = m_clock.now();
+        saveAlarmCheck();
+    }
 
     if (windowPlacesKnown()) {
         const Twips twips(logicalDpiY());

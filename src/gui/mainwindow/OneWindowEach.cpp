@@ -3,6 +3,7 @@
 #include "gui/alarms/Alarm.h"
 #include "gui/mainwindow/MainForm.h"
 #include "gui/messages/Editor.h"
+#include "gui/widgets/WindowRoutines.h"
 #include "store/StoreEvents.h"
 
 #include <QFileDialog>
@@ -39,6 +40,16 @@ void OneWindowEach::showAlarm(AlarmBoard& board)
 {
     Alarm alarm(m_ctx.state, m_ctx.clock, m_ctx.locale, m_sound, m_notifications, m_ctx.ui, board);
     alarm.exec();
+}
+
+void OneWindowEach::showMissedAlarms(const QList<MissedAlarm>& alarms)
+{
+    const bool open = m_missedAlarms.window() != nullptr;
+    Missed_Alarms* window = m_missedAlarms.windowOrNew();
+    window->addAlarms(alarms);
+    if (!open)
+        CenterForm(window);
+    m_missedAlarms.show();
 }
 
 QString OneWindowEach::askCalendarFile(CalendarFileUse use, QWidget* parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/alarms/Missed_Alarms.h"
 #include "gui/alarms/Simple_Alarm.h"
 #include "gui/help/About.h"
 #include "gui/help/HelpMain.h"
@@ -27,6 +28,7 @@ public:
     void showEditor(Editor& editor) override;
     void showFilePicker() override;
     void showAlarm(AlarmBoard& board) override;
+    void showMissedAlarms(const QList<MissedAlarm>& alarms) override;
     QString askCalendarFile(CalendarFileUse use, QWidget* parent) override;
     void showMessageList(MainForm& mainWindow) override;
     void showOptions() override;
@@ -37,6 +39,8 @@ public:
 
     // The message list while it is open.
     Select_Message* messageList() const { return m_messageList.window(); }
+    // The list of missed alarms while it is open.
+    Missed_Alarms* missedAlarms() const { return m_missedAlarms.window(); }
 
 private:
     Select_Message* makeMessageList();
@@ -48,6 +52,7 @@ private:
     QPointer<MainForm> m_listOwner;
     WindowOpener<Select_Message> m_messageList{[this] { return makeMessageList(); }};
     WindowOpener<Options> m_options{[this] { return new Options(m_ctx); }};
+    WindowOpener<Missed_Alarms> m_missedAlarms{[this] { return new Missed_Alarms(m_ctx.locale); }};
     SimpleAlarmOpener m_countdown;
     NotesOpener m_notes{m_ctx};
     WindowOpener<HelpMain> m_help{[] { return new HelpMain; }};

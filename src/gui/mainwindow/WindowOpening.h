@@ -1,5 +1,8 @@
 #pragma once
 
+#include "store/MissedAlarms.h"
+
+#include <QList>
 #include <QString>
 
 class QWidget;
@@ -25,6 +28,9 @@ public:
     virtual void showFilePicker() = 0;
     // The alarm window of Shown row AlarmRow, over the board it rings on.
     virtual void showAlarm(AlarmBoard& board) = 0;
+    // The alarms that came while the program was not looking, oldest first; added to the list
+    // when it is still open.
+    virtual void showMissedAlarms(const QList<MissedAlarm>& alarms) = 0;
     // The calendar file to import from or export to, asked over parent; empty when the user
     // cancels.
     virtual QString askCalendarFile(CalendarFileUse use, QWidget* parent) = 0;

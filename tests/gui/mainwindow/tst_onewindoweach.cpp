@@ -8,6 +8,7 @@
 
 #include <QFileDialog>
 #include <QListWidget>
+#include <QTreeWidget>
 
 using namespace kelvaro;
 using namespace kelvaro::test;
@@ -44,6 +45,8 @@ struct WindowsFixture : MainFormFixture {
             real.showHelp();
         else if (kind == u"About")
             real.showAbout();
+        else if (kind == u"Missed_Alarms")
+            real.showMissedAlarms({{today().addDays(-1), QTime(9, 0), QStringLiteral("Meeting")}});
     }
 
     // The program's own; declared after the main window, so the windows still open go first.
@@ -69,6 +72,7 @@ private slots:
     void eachKindOpensOnceAndComesForward_data();
     void eachKindOpensOnceAndComesForward();
     void listIsTheMainWindows();
+    void missedAlarmsAddToTheOpenList();
     void filePickerIsTheUserInterfaces();
     void calendarFileBesideTheMessageFile_data();
     void calendarFileBesideTheMessageFile();
@@ -77,8 +81,8 @@ private slots:
 void TestOneWindowEach::eachKindOpensOnceAndComesForward_data()
 {
     QTest::addColumn<QString>("kind");
-    for (const char* kind :
-         {"Select_Message", "Options", "Simple_Alarm", "Notes", "HelpMain", "About"})
+    for (const char* kind : {"Select_Message", "Options", "Simple_Alarm", "Notes", "HelpMain",
+                             "About", "Missed_Alarms"})
         QTest::newRow(kind) << QString::fromLatin1(kind);
 }
 
@@ -124,6 +128,29 @@ void TestOneWindowEach::listIsTheMainWindows()
     // opens it.
     list->Command1_Click();
     QCOMPARE(f.windows.opened, QStringList{QStringLiteral("editor")});
+}
+
+void TestOneWindowEach::missedAlarmsAddToTheOpenList()
+{
+    WindowsFixture f;
+    const QDate yesterday = f.today().addDays(-1);
+    f.real.showMissedAlarms({{yesterday, QTime(9, 0), QStringLiteral("Standup")}});
+    Missed_Alarms* window = f.real.missedAlarms();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+
+    // Asleep again, across another night: the list still up takes the new ones.
+    f.real.showMissedAlarms({{yesterday.addDays(-1), QTime(22, 0), QStringLiteral("Late call")},
+                             {yesterday, QTime(23, 0), QStringLiteral("Lights out")}});
+
+    QCOMPARE(f.real.missedAlarms(), window);
+    QCOMPARE(windowsOf(QStringLiteral("Missed_Alarms")).size(), 1);
+    auto* list = window->findChild<QTreeWidget*>(QStringLiteral("Alarm_List"));
+    QStringList titles;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        titles << list->topLevelItem(i)->text(2);
+    QCOMPARE(titles, (QStringList{QStringLiteral("Late call"), QStringLiteral("Standup"),
+                                  QStringLiteral("Lights out")}));
 }
 
 void TestOneWindowEach::filePickerIsTheUserInterfaces()
