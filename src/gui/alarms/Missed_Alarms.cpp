@@ -3,6 +3,7 @@
 #include "gui/widgets/Controls.h"
 #include "gui/widgets/Twips.h"
 #include "gui/widgets/WindowRoutines.h"
+#include "platform/DesktopNotifications.h"
 #include "store/DateLocale.h"
 
 #include <QHeaderView>
@@ -27,8 +28,9 @@ constexpr int MomentRole = Qt::UserRole;
 
 } // namespace
 
-Missed_Alarms::Missed_Alarms(const DateLocale& locale, QWidget* parent)
-    : QWidget(parent, FixedDialogFlags), m_locale(locale)
+Missed_Alarms::Missed_Alarms(const DateLocale& locale, DesktopNotifications& notifications,
+                             QWidget* parent)
+    : QWidget(parent, FixedDialogFlags), m_locale(locale), m_notifications(notifications)
 {
     setObjectName(QStringLiteral("Missed_Alarms"));
     setWindowTitle(QStringLiteral("Missed alarms"));
@@ -64,13 +66,39 @@ Missed_Alarms::Missed_Alarms(const DateLocale& locale, QWidget* parent)
                                     QStringLiteral("&OK"));
     connect(OK_Button, &QPushButton::clicked, this, &QWidget::close);
 
+    connect(&m_notifications, &DesktopNotifications::actionInvoked, this,
+            [this](uint id, const QString& key) {
+                if (id != 0 && id == m_notice && key == DesktopNotifications::Clicked)
+                    bringForward(this);
+            });
+    connect(&m_notifications, &DesktopNotifications::notificationClosed, this, [this](uint id) {
+        if (id == m_notice)
+            m_notice = 0;
+    });
+
     setTabOrder(OK_Button, Alarm_List);
     setFixedSize(twips.size(ClientWidth, ClientHeight));
     OK_Button->setFocus();
 }
 
+Missed_Alarms::~Missed_Alarms()
+{
+    // The list is read: its notice has nothing more to say.
+    m_notifications.withdraw(m_notice);
+}
+
 void Missed_Alarms::addAlarms(const QList<MissedAlarm>& alarms)
 {
+    if (alarms.isEmpty())
+        return;
+    QStringList lines;
+    for (const MissedAlarm& alarm : alarms)
+        lines << m_locale.shortDate(alarm.date) + u' ' +
+                     alarm.time.toString(QStringLiteral("hh:mm")) + u' ' + alarm.title;
+    // One notice for what is in the list: the earlier batch's gives way to the new one.
+    m_notifications.withdraw(m_notice);
+    m_notice = notifyMissedAlarms(m_notifications, lines);
+
     for (const MissedAlarm& alarm : alarms) {
         const QDateTime moment(alarm.date, alarm.time);
         auto* item =

@@ -52,7 +52,8 @@ private:
     QPointer<MainForm> m_listOwner;
     WindowOpener<Select_Message> m_messageList{[this] { return makeMessageList(); }};
     WindowOpener<Options> m_options{[this] { return new Options(m_ctx); }};
-    WindowOpener<Missed_Alarms> m_missedAlarms{[this] { return new Missed_Alarms(m_ctx.locale); }};
+    WindowOpener<Missed_Alarms> m_missedAlarms{
+        [this] { return new Missed_Alarms(m_ctx.locale, m_notifications); }};
     SimpleAlarmOpener m_countdown;
     NotesOpener m_notes{m_ctx};
     WindowOpener<HelpMain> m_help{[] { return new HelpMain; }};

@@ -1,6 +1,7 @@
 #include "gui/alarms/Missed_Alarms.h"
 #include "store/DateLocale.h"
 #include "support/CaptionFits.h"
+#include "support/FakeDesktopNotifications.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -33,12 +34,14 @@ private slots:
     void okHasTheFocusAndCloses_data();
     void okHasTheFocusAndCloses();
     void captionAndColumnsFit();
+    void eachBatchIsToldOnTheDesktop();
 };
 
 void TestMissedAlarmsWindow::listsOldestFirst()
 {
     const DateLocale locale(QLocale(QLocale::Dutch, QLocale::Netherlands));
-    Missed_Alarms window(locale);
+    test::FakeDesktopNotifications notifications;
+    Missed_Alarms window(locale, notifications);
 
     window.addAlarms({{QDate(2026, 3, 13), QTime(19, 15), QStringLiteral("Dentist")},
                       {QDate(2026, 3, 14), QTime(9, 5), QStringLiteral("Choir")}});
@@ -69,7 +72,8 @@ void TestMissedAlarmsWindow::okHasTheFocusAndCloses()
 {
     QFETCH(int, key);
     const DateLocale locale(QLocale(QLocale::English, QLocale::UnitedStates));
-    Missed_Alarms window(locale);
+    test::FakeDesktopNotifications notifications;
+    Missed_Alarms window(locale, notifications);
     window.addAlarms({{QDate(2026, 3, 14), QTime(9, 0), QStringLiteral("Choir")}});
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -92,7 +96,8 @@ void TestMissedAlarmsWindow::okHasTheFocusAndCloses()
 void TestMissedAlarmsWindow::captionAndColumnsFit()
 {
     const DateLocale locale(QLocale(QLocale::English, QLocale::UnitedStates));
-    Missed_Alarms window(locale);
+    test::FakeDesktopNotifications notifications;
+    Missed_Alarms window(locale, notifications);
     const QString longestDate = locale.shortDate(QDate(2026, 12, 28));
     window.addAlarms({{QDate(2026, 12, 28), QTime(23, 59), QStringLiteral("Year's end")}});
     window.show();
@@ -106,6 +111,44 @@ void TestMissedAlarmsWindow::captionAndColumnsFit()
     // The title keeps at least half the list.
     QVERIFY(list->columnWidth(2) >= list->viewport()->width() / 2);
     QVERIFY(window.rect().contains(list->geometry()));
+}
+
+void TestMissedAlarmsWindow::eachBatchIsToldOnTheDesktop()
+{
+    const DateLocale locale(QLocale(QLocale::Dutch, QLocale::Netherlands));
+    test::FakeDesktopNotifications notifications;
+    QWidget other;
+    {
+        Missed_Alarms window(locale, notifications);
+        window.addAlarms({{QDate(2026, 3, 13), QTime(19, 15), QStringLiteral("Dentist")},
+                          {QDate(2026, 3, 14), QTime(9, 5), QStringLiteral("Choir")}});
+        QCOMPARE(notifications.sent.size(), 1);
+        QCOMPARE(notifications.sent[0].summary, QStringLiteral("Missed alarms"));
+        QCOMPARE(notifications.sent[0].body,
+                 QStringLiteral("13-03-2026 19:15 Dentist\n14-03-2026 09:05 Choir"));
+        QCOMPARE(notifications.sent[0].buttons, DesktopNotifications::Buttons::None);
+
+        // Nothing new, nothing said; a new batch replaces the notice of the earlier one.
+        window.addAlarms({});
+        QCOMPARE(notifications.sent.size(), 1);
+        window.addAlarms({{QDate(2026, 3, 15), QTime(7, 0), QStringLiteral("Bins out")}});
+        QCOMPARE(notifications.sent.size(), 2);
+        QCOMPARE(notifications.sent[1].body, QStringLiteral("15-03-2026 07:00 Bins out"));
+        QCOMPARE(notifications.withdrawn.last(), 1u);
+
+        // A click on the notice brings the list forward, from behind another window; another
+        // program's notice, or a notice already gone, does not.
+        window.show();
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        emit notifications.actionInvoked(1, DesktopNotifications::Clicked);
+        QVERIFY(!window.isActiveWindow());
+        emit notifications.actionInvoked(2, DesktopNotifications::Clicked);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+    // The list gone, its notice is taken back.
+    QCOMPARE(notifications.withdrawn.last(), 2u);
 }
 
 QTEST_MAIN(TestMissedAlarmsWindow)
