@@ -84,7 +84,17 @@ HelpPageText helpPageText(HelpTopic topic)
                 "away. When the alarm goes off, OK ends it and Snooze (5 minutes) brings it back "
                 "five minutes later. Both are saved at once.\n"
                 "6. Click OK to save the message, or Cancel (or press Escape) to leave without "
-                "saving."),
+                "saving.\n"
+                "\n"
+                "When an alarm goes off, the desktop's notifications show it too, with Snooze "
+                "(5 minutes) and OK where the desktop offers buttons; a click on the notification "
+                "brings the alarm window to the front. Alarms that came while Kelvaro was closed "
+                "or the computer asleep are listed once in the Missed alarms window at the next "
+                "start (at most a month back); nothing in your messages changes because of it.\n"
+                "\n"
+                "From a terminal, Kelvaro --add DATE TITLE adds a message without opening the "
+                "window, e.g. Kelvaro --add tomorrow \"Call the garage\" --alarm 09:30; "
+                "Kelvaro --help tells the rest. A Kelvaro that is running shows it at once."),
         };
     case HelpTopic::ListAndEdit:
         return {
@@ -123,7 +133,7 @@ HelpPageText helpPageText(HelpTopic topic)
                 "2. Click Hide to put the window away while it counts; the Simple Alarm button "
                 "brings it back.\n"
                 "3. When the time is up, the window comes back on top of all others and plays the "
-                "default alarm sound.\n"
+                "default alarm sound; the desktop's notifications show it too.\n"
                 "4. Click Snooze to count down another 5 minutes, or type a new time and click "
                 "Go.\n"
                 "5. Stop ends the countdown and closes the window; Exit and Cancel (or Escape) "
