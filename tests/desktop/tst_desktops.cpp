@@ -6,7 +6,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QDBusVariant>
@@ -71,6 +71,25 @@ QString mainWindow(const QProcessEnvironment& display, bool onlyVisible)
         arguments << u"--onlyvisible"_s;
     arguments << u"--name"_s << u"^Kelvaro v"_s;
     return output(u"xdotool"_s, arguments, display);
+}
+
+// One call on the test's bus, without the introspection a QDBusInterface does first.
+QDBusMessage call(const QString& service, const QString& path, const QString& interface,
+                  const QString& method, const QVariantList& arguments = {})
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
+    message.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(message, QDBus::Block, 10000);
+}
+
+QVariant busProperty(const QString& service, const QString& path, const QString& interface,
+                     const QString& name)
+{
+    const QDBusMessage reply =
+        call(service, path, u"org.freedesktop.DBus.Properties"_s, u"Get"_s, {interface, name});
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    return reply.arguments().constFirst().value<QDBusVariant>().variant();
 }
 
 bool have(const QString& program)
@@ -215,20 +234,22 @@ void DesktopsTest::statusNotifierTrayRegistersRestoresAndOffersItsMenu()
                           {u"-m"_s, u"dbusmock"_s, u"--session"_s, u"-l"_s, log, watcherName,
                            u"/StatusNotifierWatcher"_s, watcherName});
     QTRY_VERIFY_WITH_TIMEOUT(bus.interface()->isServiceRegistered(watcherName), 15000);
-    QDBusInterface mock(watcherName, u"/StatusNotifierWatcher"_s, u"org.freedesktop.DBus.Mock"_s,
-                        bus);
+    const auto mock = [&](const QString& method, const QVariantList& arguments) {
+        return call(watcherName, u"/StatusNotifierWatcher"_s, u"org.freedesktop.DBus.Mock"_s,
+                    method, arguments);
+    };
     for (const auto& [name, value] :
          {std::pair{u"IsStatusNotifierHostRegistered"_s, QVariant(true)},
           std::pair{u"ProtocolVersion"_s, QVariant(0)},
           std::pair{u"RegisteredStatusNotifierItems"_s, QVariant(QStringList())}}) {
-        const QDBusMessage added = mock.call(u"AddProperty"_s, watcherName, name,
-                                             QVariant::fromValue(QDBusVariant(value)));
+        const QDBusMessage added =
+            mock(u"AddProperty"_s, {watcherName, name, QVariant::fromValue(QDBusVariant(value))});
         QCOMPARE(added.type(), QDBusMessage::ReplyMessage);
     }
     for (const QString& method :
          {u"RegisterStatusNotifierItem"_s, u"RegisterStatusNotifierHost"_s}) {
         const QDBusMessage added =
-            mock.call(u"AddMethod"_s, watcherName, method, u"s"_s, QString(), QString());
+            mock(u"AddMethod"_s, {watcherName, method, u"s"_s, QString(), QString()});
         QCOMPARE(added.type(), QDBusMessage::ReplyMessage);
     }
 
@@ -254,11 +275,12 @@ void DesktopsTest::statusNotifierTrayRegistersRestoresAndOffersItsMenu()
             return m.hasMatch();
         }(),
         15000);
-    QDBusInterface icon(item, u"/StatusNotifierItem"_s, u"org.kde.StatusNotifierItem"_s, bus);
-    QVERIFY(icon.isValid());
+    const QString iconPath = u"/StatusNotifierItem"_s;
+    const QString iconInterface = u"org.kde.StatusNotifierItem"_s;
 
     // Its menu, as the host draws it: the three commands of the tray menu.
-    const QString menuPath = icon.property("Menu").value<QDBusObjectPath>().path();
+    const QString menuPath =
+        busProperty(item, iconPath, iconInterface, u"Menu"_s).value<QDBusObjectPath>().path();
     QVERIFY(!menuPath.isEmpty());
     const QString layout =
         output(u"dbus-send"_s, {u"--session"_s, u"--print-reply"_s, u"--dest="_s + item, menuPath,
@@ -274,7 +296,7 @@ void DesktopsTest::statusNotifierTrayRegistersRestoresAndOffersItsMenu()
     const QString window = mainWindow(env, true).section(u'\n', 0, 0);
     QVERIFY(succeeds(u"xdotool"_s, {u"windowminimize"_s, window}, env));
     QTRY_VERIFY_WITH_TIMEOUT(mainWindow(env, true).isEmpty(), 15000);
-    const QDBusMessage activated = icon.call(u"Activate"_s, 0, 0);
+    const QDBusMessage activated = call(item, iconPath, iconInterface, u"Activate"_s, {0, 0});
     QCOMPARE(activated.type(), QDBusMessage::ReplyMessage);
     QTRY_VERIFY_WITH_TIMEOUT(!mainWindow(env, true).isEmpty(), 15000);
 }

@@ -86,15 +86,8 @@ HelpPageText helpPageText(HelpTopic topic)
                 "6. Click OK to save the message, or Cancel (or press Escape) to leave without "
                 "saving.\n"
                 "\n"
-                "When an alarm goes off, the desktop's notifications show it too, with Snooze "
-                "(5 minutes) and OK where the desktop offers buttons; a click on the notification "
-                "brings the alarm window to the front. Alarms that came while Kelvaro was closed "
-                "or the computer asleep are listed once in the Missed alarms window at the next "
-                "start (at most a month back); nothing in your messages changes because of it.\n"
-                "\n"
-                "From a terminal, Kelvaro --add DATE TITLE adds a message without opening the "
-                "window, e.g. Kelvaro --add tomorrow \"Call the garage\" --alarm 09:30; "
-                "Kelvaro --help tells the rest. A Kelvaro that is running shows it at once."),
+                "The desktop's notifications show an alarm too, with its buttons. Alarms missed "
+                "while Kelvaro was closed are listed once at the next start."),
         };
     case HelpTopic::ListAndEdit:
         return {
@@ -119,7 +112,10 @@ HelpPageText helpPageText(HelpTopic topic)
                 "New opens the Message Editor for a new message, and Exit (or Escape) closes the "
                 "list.\n"
                 "\n"
-                "A message on the main screen can be opened at once: double-click it."),
+                "A message on the main screen can be opened at once: double-click it.\n"
+                "\n"
+                "From a terminal, Kelvaro --add tomorrow \"Call the garage\" --alarm 09:30 adds "
+                "a message without the window; Kelvaro --help tells more."),
         };
     case HelpTopic::SimpleAlarm:
         return {
