@@ -200,9 +200,7 @@ void Alarm::noticeAnswered(uint id, const QString& key)
     } else if (key == DesktopNotifications::Ok) {
         Command2_Click();
     } else if (key == DesktopNotifications::Clicked) {
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-        raise();
-        activateWindow();
+        bringForward(this);
     }
 }
 

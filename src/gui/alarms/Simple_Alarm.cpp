@@ -240,10 +240,7 @@ void Simple_Alarm::noticeAnswered(uint id, const QString& key)
     } else if (key == DesktopNotifications::Ok) {
         Command2_Click();
     } else if (key == DesktopNotifications::Clicked) {
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-        show();
-        raise();
-        activateWindow();
+        bringForward(this);
     }
 }
 
