@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace kelvaro::sync {
+
+// The account a sync works with. The password lives only in memory: never in a URL, a file or a
+// message.
+struct Account {
+    QUrl server; // a calendar's address, or the server's, to discover the first calendar from
+    QString user;
+    QString password;
+};
+
+// Why a request or a whole sync did not succeed, in words a person can act on.
+struct SyncError {
+    enum class Kind {
+        None,
+        NoConnection,  // host unknown, refused, timed out, the connection dropped
+        Password,      // 401/403: the server refused the user name or password
+        NoCalendar,    // 404/410 on the calendar, or discovery found none
+        Certificate,   // TLS certificate does not verify; text names its SHA-256 fingerprint
+        Refused,       // plain http:// to another computer, a redirect to another host
+        BadAnswer,     // an answer that cannot be read whole (malformed, truncated, too large)
+        Conflict,      // 412: the resource changed since its ETag was seen (not an error to a sync)
+        Server         // any other HTTP failure
+    };
+    Kind kind = Kind::None;
+    QString text;        // one sentence, for standard error or a message box
+    int httpStatus = 0;  // when the server answered
+    explicit operator bool() const { return kind != Kind::None; }
+};
+
+// One calendar object resource as the server holds it.
+struct RemoteItem {
+    QString href;        // the path on the server, as the server spells it
+    QByteArray etag;     // with its quotes, as the server sends it
+    QByteArray data;     // iCalendar text; empty when only the ETag was asked for
+};
+
+// What changed in the calendar since a sync token.
+struct CollectionChanges {
+    // true: `changed` lists every resource the calendar holds (a first sync, a token the server no
+    // longer knows, or a server without sync-collection): whatever is not listed is gone.
+    bool complete = false;
+    QByteArray token;                 // the new sync token (or ctag), to give next time
+    std::vector<RemoteItem> changed;  // href and ETag; data empty
+    std::vector<QString> removed;     // hrefs gone since the token (complete == false only)
+};
+
+// A CalDAV calendar on a server, over HTTP(S) with QNetworkAccessManager. Every call waits for its
+// answer in a local event loop, so the sync runs as a sequence; run it in a worker thread (or a
+// command-line program), never on the window's thread.
+//
+// HTTPS checks certificates against the system's; plain http:// is refused unless the host is
+// this computer (localhost, 127.0.0.1, ::1). Redirects are followed only to the same scheme, host
+// and port. Answers over a size limit are refused. A request that gets no answer in 30 s fails
+// with NoConnection.
+class CalDavClient {
+public:
+    explicit CalDavClient(Account account);
+    ~CalDavClient();
+    CalDavClient(const CalDavClient&) = delete;
+    CalDavClient& operator=(const CalDavClient&) = delete;
+
+    // Finds the calendar: the account's address when it is a calendar collection, otherwise
+    // through /.well-known/caldav, current-user-principal and calendar-home-set, the first
+    // collection that holds events. Sets calendarUrl().
+    SyncError discover();
+    QUrl calendarUrl() const;
+    void setCalendarUrl(const QUrl& url); // a calendar found before: skips discovery
+
+    // RFC 6578 sync-collection from token (empty: everything); where the server lacks it, the
+    // ctag and a Depth 1 PROPFIND of ETags, reported complete.
+    SyncError changesSince(const QByteArray& token, CollectionChanges* changes);
+
+    // The resources' data and ETags (calendar-multiget, in batches). An href the server no
+    // longer has is left out of the result.
+    SyncError fetch(const std::vector<QString>& hrefs, std::vector<RemoteItem>* items);
+
+    // Writes a resource: with etag, only over that version (If-Match); without, only where none
+    // is (If-None-Match: *). A 412 gives Kind::Conflict. *newEtag: the server's ETag for what
+    // was written, empty when the server did not say.
+    SyncError put(const QString& href, const QByteArray& data, const QByteArray& etag,
+                  QByteArray* newEtag);
+
+    // Deletes a resource only over that version (If-Match). A resource already gone is success.
+    SyncError remove(const QString& href, const QByteArray& etag);
+
+    // The href for a new resource of this UID inside the calendar (the UID made safe for a path).
+    QString hrefForUid(const QString& uid) const;
+
+    // Requests sent so far, by method ("PUT", "DELETE", "REPORT", "PROPFIND", "GET"), for the
+    // tests and the benchmarks.
+    const std::map<QByteArray, int>& requestCounts() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace kelvaro::sync
