@@ -85,9 +85,7 @@ icalcomponent* eventOf(const MessageTable::Row& record, QDate date, const QStrin
     return event;
 }
 
-} // namespace
-
-CalendarExport exportCalendar(const SharedState& s, const DateLocale& locale, const QDateTime& now)
+Component newCalendar()
 {
     prepareLibical();
     Component calendar(icalcomponent_new_vcalendar());
@@ -95,9 +93,21 @@ CalendarExport exportCalendar(const SharedState& s, const DateLocale& locale, co
                                icalproperty_new_prodid("-//Kelvaro//Kelvaro 1.0//EN"));
     icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
     icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
+    return calendar;
+}
 
-    const struct icaltimetype stamp = icaltime_from_timet_with_zone(
-        static_cast<time_t>(now.toSecsSinceEpoch()), 0, icaltimezone_get_utc_timezone());
+struct icaltimetype stampOf(const QDateTime& now)
+{
+    return icaltime_from_timet_with_zone(static_cast<time_t>(now.toSecsSinceEpoch()), 0,
+                                         icaltimezone_get_utc_timezone());
+}
+
+} // namespace
+
+CalendarExport exportCalendar(const SharedState& s, const DateLocale& locale, const QDateTime& now)
+{
+    Component calendar = newCalendar();
+    const struct icaltimetype stamp = stampOf(now);
     const QDate today = now.date();
     CalendarExport result;
     QSet<QString> uids;
@@ -120,6 +130,14 @@ CalendarExport exportCalendar(const SharedState& s, const DateLocale& locale, co
     }
     result.text = componentText(calendar.get());
     return result;
+}
+
+QByteArray eventCalendar(const MessageTable::Row& record, QDate date, const QString& uid,
+                         const QDateTime& now)
+{
+    Component calendar = newCalendar();
+    icalcomponent_add_component(calendar.get(), eventOf(record, date, uid, stampOf(now)));
+    return componentText(calendar.get());
 }
 
 } // namespace kelvaro

@@ -21,4 +21,9 @@ struct CalendarExport {
 CalendarExport exportCalendar(const SharedState& state, const DateLocale& locale,
                               const QDateTime& now);
 
+// One message as an iCalendar object holding its one event, dated date (the board's date of the
+// message), with the UID given: a calendar resource of its own, as a CalDAV server keeps it.
+QByteArray eventCalendar(const MessageTable::Row& record, QDate date, const QString& uid,
+                         const QDateTime& now);
+
 } // namespace kelvaro

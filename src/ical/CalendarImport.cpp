@@ -233,6 +233,7 @@ EventOutcome readEvent(icalcomponent* event, const ImportDefaults& defaults,
         return EventOutcome::Undated;
 
     ImportedMessage message;
+    message.uid = text(icalcomponent_get_uid(event));
     MessageTable::Row& r = message.record;
     r.fill(QString());
     QDate date = start.date();

@@ -19,6 +19,7 @@ struct ImportedMessage {
     MessageTable::Row record;
     // The event repeats by a rule Kelvaro cannot express: this is its next date, once.
     bool nextDateOnly = false;
+    QString uid; // the event's UID, as the calendar gave it
 };
 
 struct CalendarReading {

@@ -6,6 +6,7 @@
 #include "store/PathRoutines.h"
 #include "store/Recurrence.h"
 #include "store/StoreEvents.h"
+#include "store/SyncEdits.h"
 #include "store/TextCodec.h"
 
 #include <QDir>
@@ -33,6 +34,17 @@ public:
 private:
     UserInterface& m_ui;
 };
+
+// The edits just saved, for the calendar sync of a synced file.
+void noteSavedEdits(const SharedState& s)
+{
+    std::vector<SyncEdit> edits;
+    for (const MessageChange& change : s.UnsavedChanges) {
+        if (change.kind == MessageChange::Kind::Replace)
+            edits.push_back({change.before, change.after});
+    }
+    noteEditsForSync(s.MessageFile, edits);
+}
 
 void fillPlaceholder(StoreContext& ctx)
 {
@@ -269,6 +281,7 @@ bool SaveMessages(StoreContext& ctx)
         return false;
     }
     s.MessageFileSeen = FileIdentity::of(s.MessageFile, bytes);
+    noteSavedEdits(s);
     s.UnsavedChanges.clear();
     // Told once the file is written: a notice waits for its two seconds.
     if (merged) {
