@@ -85,6 +85,27 @@ const QCommandLineOption File(QStringLiteral("file"),
 // The options that only --add takes.
 const QCommandLineOption* const AddOptions[] = {&Repeat, &Advance, &AlarmAt, &BirthYear, &File};
 
+const QCommandLineOption Sync(
+    QStringLiteral("sync"),
+    QStringLiteral(
+        "Kelvaro --sync [FILE] --server URL [--user NAME]: syncs the messages of FILE, or of the "
+        "message file the program would open, both ways with a CalDAV calendar, and ends. Each "
+        "message is one event; what changed on either side since the last sync goes to the "
+        "other, and only a deletion made on one side deletes on the other. The password is read "
+        "from the environment variable KELVARO_SYNC_PASSWORD. Exit code 0 when both sides agree, "
+        "1 when the sync could not be made (the reason on standard error), 2 when the command "
+        "line is wrong. A running Kelvaro shows what came in at once."));
+const QCommandLineOption Server(QStringLiteral("server"),
+                                QStringLiteral("With --sync: the calendar's address, or the "
+                                               "server's, to use its first calendar. https://, or "
+                                               "http:// on this computer only."),
+                                QStringLiteral("URL"));
+const QCommandLineOption User(QStringLiteral("user"),
+                              QStringLiteral("With --sync: the user name on the server."),
+                              QStringLiteral("NAME"));
+// The options that only --sync takes.
+const QCommandLineOption* const SyncOptions[] = {&Server, &User};
+
 const QCommandLineOption Help({QStringLiteral("h"), QStringLiteral("help")},
                               QStringLiteral("Displays this help and ends."));
 const QCommandLineOption Version({QStringLiteral("v"), QStringLiteral("version")},
@@ -109,6 +130,9 @@ void describe(QCommandLineParser& parser)
         parser.addOption({QLatin1StringView(command.name), QLatin1StringView(command.description)});
     parser.addOption(Add);
     for (const QCommandLineOption* option : AddOptions)
+        parser.addOption(*option);
+    parser.addOption(Sync);
+    for (const QCommandLineOption* option : SyncOptions)
         parser.addOption(*option);
     for (const char* name : QtOptionsWithValue) {
         QCommandLineOption option(QLatin1StringView(name), QString(), QStringLiteral("value"));
@@ -162,8 +186,15 @@ CommandLine::CommandLine(const QStringList& arguments)
         chosen = option;
         m_command = command.run;
     }
+    if (m_parser.isSet(Add) && m_parser.isSet(Sync)) {
+        m_problem = QStringLiteral("--add and --sync cannot be given together.");
+        return;
+    }
     readAdd(positional, chosen);
     if (m_add || !m_problem.isEmpty())
+        return;
+    readSync(positional, chosen);
+    if (m_sync || !m_problem.isEmpty())
         return;
     if (m_command) {
         if (positional.size() > 1)
@@ -218,6 +249,27 @@ void CommandLine::readAdd(const QStringList& positional, const QString& chosen)
     m_add = request;
 }
 
+void CommandLine::readSync(const QStringList& positional, const QString& chosen)
+{
+    for (const QCommandLineOption* option : SyncOptions) {
+        if (!m_parser.isSet(*option) || m_parser.isSet(Sync))
+            continue;
+        m_problem = QStringLiteral("--%1 goes with --sync.").arg(option->names().constFirst());
+        return;
+    }
+    if (!m_parser.isSet(Sync))
+        return;
+    if (!chosen.isEmpty()) {
+        m_problem = QStringLiteral("%1 and --sync cannot be given together.").arg(chosen);
+        return;
+    }
+    if (positional.size() > 1) {
+        m_problem = QStringLiteral("--sync reads one file, not %1.").arg(positional.size());
+        return;
+    }
+    m_sync = SyncRequest{positional.value(0), m_parser.value(Server), m_parser.value(User)};
+}
+
 int CommandLine::answer()
 {
     if (!m_problem.isEmpty()) {
@@ -235,6 +287,8 @@ int CommandLine::answer()
     }
     if (m_add)
         return runAdd(*m_add);
+    if (m_sync)
+        return runSync(*m_sync);
     return m_command(m_commandArguments);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AddCommand.h"
+#include "app/SyncCommand.h"
 
 #include <QCommandLineParser>
 #include <QStringList>
@@ -26,6 +27,8 @@ private:
     // Takes `--add DATE TITLE [BODY]` and its options; says what is wrong with them, or that an
     // option of --add came without it. chosen: another command given, if any.
     void readAdd(const QStringList& positional, const QString& chosen);
+    // Takes `--sync [FILE]` with --server and --user, the same way.
+    void readSync(const QStringList& positional, const QString& chosen);
 
     QCommandLineParser m_parser;
     bool m_parsed = false;
@@ -34,6 +37,7 @@ private:
     int (*m_command)(const QStringList&) = nullptr;
     QStringList m_commandArguments;
     std::optional<AddRequest> m_add;
+    std::optional<SyncRequest> m_sync;
 };
 
 // main()'s first step: answers the command line unless it asks for the window. Returns the exit
