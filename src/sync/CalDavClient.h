@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
-
 #include <map>
 #include <memory>
 #include <vector>
@@ -22,26 +21,27 @@ struct Account {
 struct SyncError {
     enum class Kind {
         None,
-        NoConnection,  // host unknown, refused, timed out, the connection dropped
-        Password,      // 401/403: the server refused the user name or password
-        NoCalendar,    // 404/410 on the calendar, or discovery found none
-        Certificate,   // TLS certificate does not verify; text names its SHA-256 fingerprint
-        Refused,       // plain http:// to another computer, a redirect to another host
-        BadAnswer,     // an answer that cannot be read whole (malformed, truncated, too large)
-        Conflict,      // 412: the resource changed since its ETag was seen (not an error to a sync)
-        Server         // any other HTTP failure
+        NoConnection, // host unknown, refused, timed out, the connection dropped
+        Password,     // 401/403: the server refused the user name or password
+        NoCalendar,   // 404/410 on the calendar, or discovery found none
+        Certificate,  // TLS certificate does not verify; text names its SHA-256 fingerprint
+        Refused,      // plain http:// to another computer, a redirect to another host
+        BadAnswer,    // an answer that cannot be read whole (malformed, truncated, too large)
+        Conflict,     // 412: the resource changed since its ETag was seen (not an error to a sync)
+        Server        // any other HTTP failure
     };
     Kind kind = Kind::None;
-    QString text;        // one sentence, for standard error or a message box
-    int httpStatus = 0;  // when the server answered
+    QString text;       // one sentence, for standard error or a message box
+    int httpStatus = 0; // when the server answered
     explicit operator bool() const { return kind != Kind::None; }
 };
 
 // One calendar object resource as the server holds it.
 struct RemoteItem {
-    QString href;        // the path on the server, as the server spells it
-    QByteArray etag;     // with its quotes, as the server sends it
-    QByteArray data;     // iCalendar text; empty when only the ETag was asked for
+    QString href;    // the path on the server, decoded ("/cal/a b@c.ics"): one spelling
+                     // however the server escapes it
+    QByteArray etag; // with its quotes, as the server sends it
+    QByteArray data; // iCalendar text; empty when only the ETag was asked for
 };
 
 // What changed in the calendar since a sync token.
@@ -49,9 +49,9 @@ struct CollectionChanges {
     // true: `changed` lists every resource the calendar holds (a first sync, a token the server no
     // longer knows, or a server without sync-collection): whatever is not listed is gone.
     bool complete = false;
-    QByteArray token;                 // the new sync token (or ctag), to give next time
-    std::vector<RemoteItem> changed;  // href and ETag; data empty
-    std::vector<QString> removed;     // hrefs gone since the token (complete == false only)
+    QByteArray token;                // the new sync token (or ctag), to give next time
+    std::vector<RemoteItem> changed; // href and ETag; data empty
+    std::vector<QString> removed;    // hrefs gone since the token (complete == false only)
 };
 
 // A CalDAV calendar on a server, over HTTP(S) with QNetworkAccessManager. Every call waits for its
@@ -99,6 +99,11 @@ public:
     // Requests sent so far, by method ("PUT", "DELETE", "REPORT", "PROPFIND", "GET"), for the
     // tests and the benchmarks.
     const std::map<QByteArray, int>& requestCounts() const;
+
+    // The largest answer taken (64 MB unless set), and how long a request waits for its answer
+    // (30 s unless set): for the tests, and for a caller with its own patience.
+    void setAnswerLimit(qsizetype bytes);
+    void setTimeout(int milliseconds);
 
 private:
     struct Private;

@@ -1,0 +1,587 @@
+#include "sync/CalDavClient.h"
+
+#include "sync/DavAnswers.h"
+#include "sync/DavHref.h"
+
+#include <QCryptographicHash>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslCertificate>
+#include <QSslError>
+#include <QTimer>
+#include <QXmlStreamWriter>
+#include <algorithm>
+
+namespace kelvaro::sync {
+
+namespace {
+
+using Headers = std::vector<std::pair<QByteArray, QByteArray>>;
+
+constexpr int redirectLimit = 5;
+constexpr size_t multigetBatch = 100;
+
+const QString davNs = QStringLiteral("DAV:");
+const QString calDavNs = QStringLiteral("urn:ietf:params:xml:ns:caldav");
+const QString serverNs = QStringLiteral("http://calendarserver.org/ns/");
+
+bool isThisComputer(const QString& host)
+{
+    return host.compare(u"localhost", Qt::CaseInsensitive) == 0 || host == u"127.0.0.1" ||
+           host == u"::1";
+}
+
+QString shown(const QUrl& url)
+{
+    return url.toDisplayString(QUrl::RemoveUserInfo);
+}
+
+// The peer certificate's SHA-256 digest as colon-separated hex, the way a browser shows it.
+QString fingerprint(const QSslCertificate& certificate)
+{
+    const QByteArray hex = certificate.digest(QCryptographicHash::Sha256).toHex(':').toUpper();
+    return QString::fromLatin1(hex);
+}
+
+// A request body: one XML element in DAV: with the namespaces the client uses.
+class Body {
+public:
+    Body() : xml(&bytes)
+    {
+        xml.writeStartDocument();
+        xml.writeNamespace(davNs, QStringLiteral("d"));
+        xml.writeNamespace(calDavNs, QStringLiteral("c"));
+        xml.writeNamespace(serverNs, QStringLiteral("cs"));
+    }
+    QXmlStreamWriter xml;
+    QByteArray done()
+    {
+        xml.writeEndDocument();
+        return bytes;
+    }
+
+    // <d:prop> with the properties named as {namespace, name}.
+    void prop(std::initializer_list<std::pair<const QString*, const char*>> names)
+    {
+        xml.writeStartElement(davNs, QStringLiteral("prop"));
+        for (const auto& [ns, name] : names)
+            xml.writeEmptyElement(*ns, QString::fromLatin1(name));
+        xml.writeEndElement();
+    }
+
+private:
+    QByteArray bytes;
+};
+
+QByteArray propfindBody(std::initializer_list<std::pair<const QString*, const char*>> names)
+{
+    Body body;
+    body.xml.writeStartElement(davNs, QStringLiteral("propfind"));
+    body.prop(names);
+    body.xml.writeEndElement();
+    return body.done();
+}
+
+} // namespace
+
+struct CalDavClient::Private {
+    Account account;
+    QUrl calendar;
+    QNetworkAccessManager network;
+    std::map<QByteArray, int> counts;
+    qsizetype answerLimit = davAnswerLimit;
+    int timeoutMs = 30'000;
+
+    // An answer, or why there is none.
+    struct Answer {
+        SyncError error; // no connection, a certificate, a refused redirect, too large
+        int status = 0;
+        QByteArray body;
+        QByteArray etag;
+        QUrl url; // where the answer came from, after redirects
+    };
+
+    Answer send(const QByteArray& method, const QUrl& url, const QByteArray& body,
+                const Headers& headers);
+
+    // A PROPFIND or REPORT whose answer must be a multistatus: *error set when it is not.
+    bool multistatus(const QByteArray& method, const QUrl& url, int depth, const QByteArray& body,
+                     DavMultistatus* answer, Answer* raw, SyncError* error);
+
+    SyncError httpError(const QByteArray& method, const QUrl& url, int status) const;
+    SyncError changesByEtags(CollectionChanges* changes);
+    SyncError syncCollection(const QByteArray& token, CollectionChanges* changes, Answer* raw);
+    // A calendar collection that holds events (or does not say what it holds).
+    static bool acceptCalendar(const DavProperties& p);
+    QString calendarPath() const { return calendar.path(QUrl::FullyDecoded); }
+};
+
+CalDavClient::Private::Answer CalDavClient::Private::send(const QByteArray& method, const QUrl& url,
+                                                          const QByteArray& body,
+                                                          const Headers& headers)
+{
+    Answer answer;
+    answer.url = url;
+    const QString host = url.host();
+    const QString scheme = url.scheme().toLower();
+    if (scheme != u"https" && !(scheme == u"http" && isThisComputer(host))) {
+        answer.error = {SyncError::Kind::Refused,
+                        scheme == u"http"
+                            ? QStringLiteral("Kelvaro sends passwords only over https:// to "
+                                             "another computer (%1).")
+                                  .arg(host)
+                            : QStringLiteral("Kelvaro talks to calendars only over https:// "
+                                             "(%1).")
+                                  .arg(shown(url)),
+                        0};
+        return answer;
+    }
+
+    QNetworkRequest request(url.adjusted(QUrl::RemoveUserInfo));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setMaximumRedirectsAllowed(redirectLimit);
+    // The password goes with every request and Qt keeps no copy of it.
+    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setTransferTimeout(0);
+    const QByteArray credentials = (account.user + u':' + account.password).toUtf8().toBase64();
+    request.setRawHeader("Authorization", "Basic " + credentials);
+    for (const auto& [name, value] : headers)
+        request.setRawHeader(name, value);
+
+    ++counts[method];
+    QNetworkReply* reply = network.sendCustomRequest(request, method, body);
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+
+    SyncError stopped; // set when the client itself ends the request
+    int redirects = 0;
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& target) {
+        const QUrl next = reply->url().resolved(target);
+        if (!sameServer(next, url)) {
+            stopped = {SyncError::Kind::Refused,
+                       QStringLiteral("The server sent Kelvaro on to another address (%1), "
+                                      "which it does not follow.")
+                           .arg(shown(next)),
+                       0};
+            reply->abort();
+            return;
+        }
+        if (++redirects > redirectLimit) {
+            stopped = {SyncError::Kind::Server,
+                       QStringLiteral("The server sent Kelvaro on more than %1 times (%2).")
+                           .arg(redirectLimit)
+                           .arg(shown(url)),
+                       0};
+            reply->abort();
+            return;
+        }
+        emit reply->redirectAllowed();
+    });
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&](const QList<QSslError>& errors) {
+        // Never ignored: the request fails, saying which certificate and why.
+        QSslCertificate certificate = reply->sslConfiguration().peerCertificate();
+        if (certificate.isNull() && !errors.isEmpty())
+            certificate = errors.first().certificate();
+        QStringList reasons;
+        for (const QSslError& e : errors)
+            reasons << e.errorString();
+        reasons.removeDuplicates();
+        stopped = {SyncError::Kind::Certificate,
+                   QStringLiteral("The certificate of %1 cannot be trusted (SHA-256 fingerprint "
+                                  "%2): %3.")
+                       .arg(host, fingerprint(certificate), reasons.join(QStringLiteral("; "))),
+                   0};
+    });
+    const auto takeData = [&] {
+        answer.body += reply->readAll();
+        if (answer.body.size() > answerLimit && !stopped) {
+            stopped = {SyncError::Kind::BadAnswer,
+                       QStringLiteral("The answer of %1 is larger than %2 MB, more than Kelvaro "
+                                      "reads.")
+                           .arg(host)
+                           .arg(answerLimit / (1024.0 * 1024.0), 0, 'g', 3),
+                       0};
+            reply->abort();
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, takeData);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64, qint64 total) {
+        if (total > answerLimit && !stopped) {
+            stopped = {SyncError::Kind::BadAnswer,
+                       QStringLiteral("The answer of %1 is larger than %2 MB, more than Kelvaro "
+                                      "reads.")
+                           .arg(host)
+                           .arg(answerLimit / (1024.0 * 1024.0), 0, 'g', 3),
+                       0};
+            reply->abort();
+        }
+    });
+    QObject::connect(&timeout, &QTimer::timeout, reply, [&] {
+        stopped = {SyncError::Kind::NoConnection,
+                   QStringLiteral("No answer from %1 within %2 seconds.")
+                       .arg(host)
+                       .arg(timeoutMs / 1000.0, 0, 'g', 3),
+                   0};
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    timeout.start(timeoutMs);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    timeout.stop();
+    if (!stopped)
+        takeData();
+
+    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    answer.etag = reply->rawHeader("ETag");
+    answer.url = reply->url();
+    const QNetworkReply::NetworkError networkError = reply->error();
+    const QString reason = reply->errorString();
+    delete reply; // finished: nothing of Qt's holds it any more
+    if (stopped) {
+        answer.error = stopped;
+        answer.status = 0;
+    } else if (answer.status == 0 && networkError != QNetworkReply::NoError) {
+        answer.error = {SyncError::Kind::NoConnection,
+                        QStringLiteral("No connection to %1: %2.").arg(host, reason), 0};
+    }
+    return answer;
+}
+
+SyncError CalDavClient::Private::httpError(const QByteArray& method, const QUrl& url,
+                                           int status) const
+{
+    switch (status) {
+    case 401:
+    case 403:
+        return {SyncError::Kind::Password,
+                QStringLiteral("The server refused the user name or password."), status};
+    case 404:
+    case 410:
+        return {SyncError::Kind::NoCalendar,
+                QStringLiteral("The calendar no longer exists (%1).")
+                    .arg(shown(calendar.isEmpty() ? url : calendar)),
+                status};
+    case 412:
+        return {SyncError::Kind::Conflict,
+                QStringLiteral("%1 changed on the server since Kelvaro last read it.")
+                    .arg(url.path(QUrl::FullyDecoded)),
+                status};
+    default:
+        return {SyncError::Kind::Server,
+                QStringLiteral("The server answered %1 to %2 %3.")
+                    .arg(status)
+                    .arg(QString::fromLatin1(method), shown(url)),
+                status};
+    }
+}
+
+bool CalDavClient::Private::multistatus(const QByteArray& method, const QUrl& url, int depth,
+                                        const QByteArray& body, DavMultistatus* answer, Answer* raw,
+                                        SyncError* error)
+{
+    Headers headers{{"Content-Type", "application/xml; charset=utf-8"}};
+    if (depth >= 0)
+        headers.emplace_back("Depth", QByteArray::number(depth));
+    *raw = send(method, url, body, headers);
+    if (raw->error) {
+        *error = raw->error;
+        return false;
+    }
+    if (raw->status != 207) {
+        *error = httpError(method, url, raw->status);
+        return false;
+    }
+    QString problem;
+    if (!readMultistatus(raw->body, raw->url, answer, &problem, answerLimit)) {
+        *error = {SyncError::Kind::BadAnswer,
+                  QStringLiteral("The answer of %1 to %2 cannot be read: %3.")
+                      .arg(url.host(), QString::fromLatin1(method), problem),
+                  raw->status};
+        return false;
+    }
+    return true;
+}
+
+bool CalDavClient::Private::acceptCalendar(const DavProperties& p)
+{
+    return p.calendar && (!p.componentsGiven || p.holdsEvents);
+}
+
+CalDavClient::CalDavClient(Account account) : d(std::make_unique<Private>())
+{
+    d->account = std::move(account);
+}
+
+CalDavClient::~CalDavClient() = default;
+
+QUrl CalDavClient::calendarUrl() const
+{
+    return d->calendar;
+}
+
+void CalDavClient::setCalendarUrl(const QUrl& url)
+{
+    d->calendar = url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    if (!d->calendar.path().endsWith(u'/'))
+        d->calendar.setPath(d->calendar.path(QUrl::FullyEncoded) + u'/', QUrl::TolerantMode);
+}
+
+SyncError CalDavClient::discover()
+{
+    const QUrl start = d->account.server.adjusted(QUrl::RemoveUserInfo);
+    const QByteArray first = propfindBody({{&davNs, "resourcetype"},
+                                           {&calDavNs, "supported-calendar-component-set"},
+                                           {&davNs, "current-user-principal"}});
+    DavMultistatus answer;
+    Private::Answer raw;
+    SyncError error;
+    QString principal;
+    const auto principalOf = [&](const DavMultistatus& a) {
+        for (const DavResponse& r : a.responses) {
+            if (r.found && !r.found->principal.isEmpty())
+                return r.found->principal;
+        }
+        return QString();
+    };
+    if (d->multistatus("PROPFIND", start, 0, first, &answer, &raw, &error)) {
+        for (const DavResponse& r : answer.responses) {
+            if (r.found && r.found->calendar) {
+                setCalendarUrl(addressOf(raw.url, r.href));
+                return {};
+            }
+        }
+        principal = principalOf(answer);
+    } else if (error.kind != SyncError::Kind::NoCalendar && error.kind != SyncError::Kind::Server &&
+               error.kind != SyncError::Kind::BadAnswer) {
+        return error;
+    }
+
+    QUrl base = raw.url.isEmpty() ? start : raw.url;
+    if (principal.isEmpty()) {
+        const QUrl wellKnown = addressOf(start, QStringLiteral("/.well-known/caldav"));
+        const QByteArray ask = propfindBody({{&davNs, "current-user-principal"}});
+        if (!d->multistatus("PROPFIND", wellKnown, 0, ask, &answer, &raw, &error)) {
+            if (error.kind != SyncError::Kind::NoCalendar && error.kind != SyncError::Kind::Server)
+                return error;
+        } else {
+            principal = principalOf(answer);
+            base = raw.url;
+        }
+    }
+    const SyncError none{
+        SyncError::Kind::NoCalendar,
+        QStringLiteral("Kelvaro found no calendar of events at %1.").arg(shown(start)), 0};
+    if (principal.isEmpty())
+        return none;
+
+    const QByteArray askHome = propfindBody({{&calDavNs, "calendar-home-set"}});
+    if (!d->multistatus("PROPFIND", addressOf(base, principal), 0, askHome, &answer, &raw, &error))
+        return error.kind == SyncError::Kind::NoCalendar ? none : error;
+    QString home;
+    for (const DavResponse& r : answer.responses) {
+        if (r.found && !r.found->calendarHome.isEmpty()) {
+            home = r.found->calendarHome;
+            break;
+        }
+    }
+    if (home.isEmpty())
+        return none;
+
+    const QByteArray askCalendars = propfindBody({{&davNs, "resourcetype"},
+                                                  {&calDavNs, "supported-calendar-component-set"},
+                                                  {&davNs, "displayname"}});
+    const QUrl homeUrl = addressOf(raw.url, home);
+    if (!d->multistatus("PROPFIND", homeUrl, 1, askCalendars, &answer, &raw, &error))
+        return error.kind == SyncError::Kind::NoCalendar ? none : error;
+    for (const DavResponse& r : answer.responses) {
+        if (r.found && Private::acceptCalendar(*r.found)) {
+            setCalendarUrl(addressOf(raw.url, r.href));
+            return {};
+        }
+    }
+    return none;
+}
+
+SyncError CalDavClient::Private::syncCollection(const QByteArray& token, CollectionChanges* changes,
+                                                Answer* raw)
+{
+    Body body;
+    body.xml.writeStartElement(davNs, QStringLiteral("sync-collection"));
+    body.xml.writeTextElement(davNs, QStringLiteral("sync-token"), QString::fromUtf8(token));
+    body.xml.writeTextElement(davNs, QStringLiteral("sync-level"), QStringLiteral("1"));
+    body.prop({{&davNs, "getetag"}});
+    body.xml.writeEndElement();
+    DavMultistatus answer;
+    SyncError error;
+    if (!multistatus("REPORT", calendar, -1, body.done(), &answer, raw, &error))
+        return error;
+
+    CollectionChanges read;
+    read.complete = token.isEmpty();
+    read.token = answer.syncToken;
+    const QString own = calendarPath();
+    for (const DavResponse& r : answer.responses) {
+        if (r.href == own || !r.href.startsWith(own))
+            continue;
+        if (r.gone()) {
+            read.removed.push_back(r.href);
+        } else if (r.found && !r.found->collection && !r.href.endsWith(u'/')) {
+            read.changed.push_back({r.href, r.found->etag, {}});
+        }
+    }
+    if (read.complete)
+        read.removed.clear();
+    *changes = std::move(read);
+    return {};
+}
+
+SyncError CalDavClient::Private::changesByEtags(CollectionChanges* changes)
+{
+    const QByteArray body =
+        propfindBody({{&davNs, "resourcetype"}, {&davNs, "getetag"}, {&serverNs, "getctag"}});
+    DavMultistatus answer;
+    Answer raw;
+    SyncError error;
+    if (!multistatus("PROPFIND", calendar, 1, body, &answer, &raw, &error))
+        return error;
+    CollectionChanges read;
+    read.complete = true;
+    const QString own = calendarPath();
+    for (const DavResponse& r : answer.responses) {
+        if (!r.found)
+            continue;
+        if (r.href == own)
+            read.token = r.found->ctag;
+        else if (r.href.startsWith(own) && !r.found->collection && !r.href.endsWith(u'/'))
+            read.changed.push_back({r.href, r.found->etag, {}});
+    }
+    *changes = std::move(read);
+    return {};
+}
+
+SyncError CalDavClient::changesSince(const QByteArray& token, CollectionChanges* changes)
+{
+    Private::Answer raw;
+    SyncError error = d->syncCollection(token, changes, &raw);
+    const auto unusable = [](const SyncError& e) {
+        // Failures that another way of asking cannot mend.
+        return e.kind == SyncError::Kind::NoConnection || e.kind == SyncError::Kind::Certificate ||
+               e.kind == SyncError::Kind::Refused || e.kind == SyncError::Kind::NoCalendar ||
+               e.httpStatus == 401;
+    };
+    if (!error || unusable(error))
+        return error;
+    if (!token.isEmpty()) {
+        // A token the server no longer knows (it says valid-sync-token, or just fails on it):
+        // start over from nothing.
+        error = d->syncCollection({}, changes, &raw);
+        if (!error || unusable(error))
+            return error;
+    }
+    if (error.kind == SyncError::Kind::BadAnswer)
+        return error;
+    // No sync-collection on this server: list every ETag.
+    return d->changesByEtags(changes);
+}
+
+SyncError CalDavClient::fetch(const std::vector<QString>& hrefs, std::vector<RemoteItem>* items)
+{
+    std::vector<RemoteItem> read;
+    const QString own = d->calendarPath();
+    for (size_t start = 0; start < hrefs.size(); start += multigetBatch) {
+        const size_t end = std::min(hrefs.size(), start + multigetBatch);
+        Body body;
+        body.xml.writeStartElement(calDavNs, QStringLiteral("calendar-multiget"));
+        body.prop({{&davNs, "getetag"}, {&calDavNs, "calendar-data"}});
+        for (size_t i = start; i < end; ++i) {
+            body.xml.writeTextElement(davNs, QStringLiteral("href"),
+                                      addressOf(d->calendar, hrefs[i]).path(QUrl::FullyEncoded));
+        }
+        body.xml.writeEndElement();
+        DavMultistatus answer;
+        Private::Answer raw;
+        SyncError error;
+        if (!d->multistatus("REPORT", d->calendar, 1, body.done(), &answer, &raw, &error))
+            return error;
+        for (const DavResponse& r : answer.responses) {
+            if (r.found && !r.gone() && r.href.startsWith(own) && r.href != own)
+                read.push_back({r.href, r.found->etag, r.found->calendarData});
+        }
+    }
+    *items = std::move(read);
+    return {};
+}
+
+SyncError CalDavClient::put(const QString& href, const QByteArray& data, const QByteArray& etag,
+                            QByteArray* newEtag)
+{
+    const QUrl url = addressOf(d->calendar, href);
+    Headers headers{{"Content-Type", "text/calendar; charset=utf-8"}};
+    if (etag.isEmpty())
+        headers.emplace_back("If-None-Match", "*");
+    else
+        headers.emplace_back("If-Match", etag);
+    const Private::Answer answer = d->send("PUT", url, data, headers);
+    if (answer.error)
+        return answer.error;
+    if (answer.status < 200 || answer.status > 299)
+        return d->httpError("PUT", url, answer.status);
+    if (newEtag)
+        *newEtag = answer.etag;
+    return {};
+}
+
+SyncError CalDavClient::remove(const QString& href, const QByteArray& etag)
+{
+    const QUrl url = addressOf(d->calendar, href);
+    Headers headers;
+    if (!etag.isEmpty())
+        headers.emplace_back("If-Match", etag);
+    const Private::Answer answer = d->send("DELETE", url, {}, headers);
+    if (answer.error)
+        return answer.error;
+    if ((answer.status >= 200 && answer.status <= 299) || answer.status == 404 ||
+        answer.status == 410)
+        return {};
+    return d->httpError("DELETE", url, answer.status);
+}
+
+QString CalDavClient::hrefForUid(const QString& uid) const
+{
+    QString name;
+    name.reserve(uid.size());
+    for (const QChar c : uid) {
+        const bool safe = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+                          (c >= u'0' && c <= u'9') || c == u'.' || c == u'_' || c == u'-' ||
+                          c == u'@';
+        name += safe ? c : u'_';
+    }
+    if (name.isEmpty() || name == u"." || name == u"..")
+        name += u'_';
+    return d->calendarPath() + name + QStringLiteral(".ics");
+}
+
+const std::map<QByteArray, int>& CalDavClient::requestCounts() const
+{
+    return d->counts;
+}
+
+void CalDavClient::setAnswerLimit(qsizetype bytes)
+{
+    d->answerLimit = bytes;
+}
+
+void CalDavClient::setTimeout(int milliseconds)
+{
+    d->timeoutMs = milliseconds;
+}
+
+} // namespace kelvaro::sync

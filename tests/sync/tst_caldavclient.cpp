@@ -1,0 +1,541 @@
+// The calendar client against real servers on 127.0.0.1: Radicale and Xandikos started for the
+// test, a phone (python3-caldav) changing the same calendar, a Radicale over TLS whose certificate
+// nobody trusts, and the failures a person meets: a wrong password, a calendar deleted elsewhere,
+// a server that is down or never answers, plain http:// to another computer.
+#include "support/CalDavServers.h"
+#include "support/Phone.h"
+#include "sync/CalDavClient.h"
+
+#include <QCryptographicHash>
+#include <QSslCertificate>
+#include <QTcpServer>
+#include <QTest>
+#include <memory>
+
+using namespace kelvaro::sync;
+using kelvaro::test::CalDavServer;
+using kelvaro::test::Phone;
+using Kind = CalDavServer::Kind;
+
+Q_DECLARE_METATYPE(CalDavServer::Kind)
+
+namespace {
+
+QString describe(const SyncError& e)
+{
+    return QStringLiteral("kind %1, HTTP %2: %3").arg(int(e.kind)).arg(e.httpStatus).arg(e.text);
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+QStringList hrefsOf(const std::vector<RemoteItem>& items)
+{
+    QStringList hrefs;
+    for (const RemoteItem& item : items)
+        hrefs << item.href;
+    return sorted(hrefs);
+}
+
+QStringList listOf(const std::vector<QString>& hrefs)
+{
+    return sorted(QStringList(hrefs.begin(), hrefs.end()));
+}
+
+QByteArray calendarText(const QString& uid, const QString& summary)
+{
+    return QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kelvaro//Kelvaro//EN\r\n"
+                          "BEGIN:VEVENT\r\nUID:%1\r\nDTSTAMP:20260101T000000Z\r\n"
+                          "DTSTART:20260510T090000Z\r\nSUMMARY:%2\r\nEND:VEVENT\r\n"
+                          "END:VCALENDAR\r\n")
+        .arg(uid, summary)
+        .toUtf8();
+}
+
+} // namespace
+
+class TestCalDavClient : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void discovers_data();
+    void discovers();
+    void writesOnlyOverTheVersionSeen_data();
+    void writesOnlyOverTheVersionSeen();
+    void listsWhatThePhoneChanged_data();
+    void listsWhatThePhoneChanged();
+    void startsOverOnAnUnknownToken_data();
+    void startsOverOnAnUnknownToken();
+    void fetchesInBatches_data();
+    void fetchesInBatches();
+    void failsWhenTheCalendarIsDeleted_data();
+    void failsWhenTheCalendarIsDeleted();
+    void goesOnAfterTheServerRestarts_data();
+    void goesOnAfterTheServerRestarts();
+
+    void refusesWrongPassword();
+    void refusesUntrustedCertificate();
+    void refusesPlainHttpToAnotherComputer_data();
+    void refusesPlainHttpToAnotherComputer();
+    void failsWithoutConnection();
+    void failsWhenNoAnswerComes();
+    void refusesAnswerOverTheLimit();
+
+private:
+    static void addServerRows();
+    CalDavServer& server(Kind kind) { return kind == Kind::Xandikos ? *m_xandikos : *m_radicale; }
+    Account account(Kind kind, const QUrl& url)
+    {
+        return {url, server(kind).user(), server(kind).password()};
+    }
+    // A fresh empty calendar on the server, and a client set to it.
+    std::unique_ptr<CalDavClient> freshCalendar(Kind kind, QUrl* url)
+    {
+        QString problem;
+        *url = server(kind).makeCalendar({}, &problem);
+        if (url->isEmpty())
+            return nullptr;
+        auto client = std::make_unique<CalDavClient>(account(kind, *url));
+        client->setCalendarUrl(*url);
+        return client;
+    }
+    Phone phoneOn(Kind kind, const QUrl& url)
+    {
+        return Phone(url, server(kind).user(), server(kind).password());
+    }
+
+    std::unique_ptr<CalDavServer> m_radicale;
+    std::unique_ptr<CalDavServer> m_xandikos;
+};
+
+void TestCalDavClient::initTestCase()
+{
+    m_radicale = std::make_unique<CalDavServer>(Kind::Radicale);
+    m_xandikos = std::make_unique<CalDavServer>(Kind::Xandikos);
+    for (CalDavServer* s : {m_radicale.get(), m_xandikos.get()}) {
+        const QString why = s->start();
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+}
+
+void TestCalDavClient::addServerRows()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("Radicale") << Kind::Radicale;
+    QTest::newRow("Xandikos") << Kind::Xandikos;
+}
+
+void TestCalDavClient::discovers_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<bool>("fromRoot");
+    QTest::newRow("Radicale, from the server's root") << Kind::Radicale << true;
+    QTest::newRow("Xandikos, from the server's root") << Kind::Xandikos << true;
+    QTest::newRow("Radicale, from the calendar") << Kind::Radicale << false;
+    QTest::newRow("Xandikos, from the calendar") << Kind::Xandikos << false;
+}
+
+void TestCalDavClient::discovers()
+{
+    QFETCH(Kind, kind);
+    QFETCH(bool, fromRoot);
+    // A server of its own, so the calendar it starts with is the only one there.
+    CalDavServer own(kind);
+    const QString why = own.start();
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    QUrl start = fromRoot ? own.serverUrl() : own.calendarUrl();
+    if (!fromRoot) // as a person copies it: without the closing slash
+        start.setPath(start.path().chopped(1));
+
+    CalDavClient client({start, own.user(), own.password()});
+    const SyncError error = client.discover();
+    QVERIFY2(!error, qPrintable(describe(error)));
+    QCOMPARE(client.calendarUrl(), own.calendarUrl());
+    if (!fromRoot)
+        QCOMPARE(client.requestCounts().at("PROPFIND"), 1);
+
+    // The calendar found is one the client can work with.
+    CollectionChanges changes;
+    QVERIFY(!client.changesSince({}, &changes));
+    QVERIFY(changes.complete);
+}
+
+void TestCalDavClient::writesOnlyOverTheVersionSeen_data()
+{
+    addServerRows();
+}
+
+void TestCalDavClient::writesOnlyOverTheVersionSeen()
+{
+    QFETCH(Kind, kind);
+    QUrl url;
+    const auto client = freshCalendar(kind, &url);
+    QVERIFY(client);
+    const QString href = client->hrefForUid(QStringLiteral("k1@host name/ä"));
+    QCOMPARE(href, url.path() + QStringLiteral("k1@host_name__.ics"));
+
+    QByteArray first;
+    SyncError error =
+        client->put(href, calendarText(QStringLiteral("k1"), QStringLiteral("One")), {}, &first);
+    QVERIFY2(!error, qPrintable(describe(error)));
+    QVERIFY(!first.isEmpty());
+
+    // Where one is already: a new write without an ETag does not overwrite it.
+    QByteArray unchanged = "untouched";
+    error = client->put(href, calendarText(QStringLiteral("k1"), QStringLiteral("Other")), {},
+                        &unchanged);
+    QCOMPARE(error.kind, SyncError::Kind::Conflict);
+    QCOMPARE(error.httpStatus, 412);
+    QCOMPARE(unchanged, QByteArray("untouched"));
+
+    QByteArray second;
+    error = client->put(href, calendarText(QStringLiteral("k1"), QStringLiteral("Two")), first,
+                        &second);
+    QVERIFY2(!error, qPrintable(describe(error)));
+    QVERIFY(!second.isEmpty());
+    QVERIFY(second != first);
+
+    // The version first seen is gone: neither a write nor a delete goes over it.
+    error = client->put(href, calendarText(QStringLiteral("k1"), QStringLiteral("Stale")), first,
+                        nullptr);
+    QCOMPARE(error.kind, SyncError::Kind::Conflict);
+    QVERIFY2(error.text.contains(href), qPrintable(error.text));
+    error = client->remove(href, first);
+    QCOMPARE(error.kind, SyncError::Kind::Conflict);
+
+    Phone phone = phoneOn(kind, url);
+    QJsonArray events = phone.list();
+    QVERIFY2(phone.problem().isEmpty(), qPrintable(phone.problem()));
+    QCOMPARE(events.size(), 1);
+    QCOMPARE(events[0][u"summary"].toString(), QStringLiteral("Two"));
+    QCOMPARE(events[0][u"href"].toString(), href);
+
+    error = client->remove(href, second);
+    QVERIFY2(!error, qPrintable(describe(error)));
+    QCOMPARE(phone.list().size(), 0);
+    // Already gone is what a delete wants.
+    error = client->remove(href, second);
+    QVERIFY2(!error, qPrintable(describe(error)));
+    QCOMPARE(client->requestCounts().at("PUT"), 4);
+    QCOMPARE(client->requestCounts().at("DELETE"), 3);
+}
+
+void TestCalDavClient::listsWhatThePhoneChanged_data()
+{
+    addServerRows();
+}
+
+void TestCalDavClient::listsWhatThePhoneChanged()
+{
+    QFETCH(Kind, kind);
+    QUrl url;
+    const auto client = freshCalendar(kind, &url);
+    QVERIFY(client);
+    Phone phone = phoneOn(kind, url);
+
+    const QString weekly =
+        phone.add(QStringLiteral("weekly@phone"), QStringLiteral("Yoga"),
+                  QStringLiteral("2026-05-04T18:00"), QStringLiteral("FREQ=WEEKLY"), true);
+    const QString allDay = phone.add(QStringLiteral("day off@phone"), QStringLiteral("Day off"),
+                                     QStringLiteral("2026-05-08"));
+    QVERIFY2(phone.problem().isEmpty(), qPrintable(phone.problem()));
+    const QString ours = client->hrefForUid(QStringLiteral("ours"));
+    QVERIFY(!client->put(ours, calendarText(QStringLiteral("ours"), QStringLiteral("Ours")), {},
+                         nullptr));
+
+    CollectionChanges all;
+    SyncError error = client->changesSince({}, &all);
+    QVERIFY2(!error, qPrintable(describe(error)));
+    QVERIFY(all.complete);
+    QVERIFY(!all.token.isEmpty());
+    QCOMPARE(hrefsOf(all.changed), sorted({weekly, allDay, ours}));
+    QVERIFY(all.removed.empty());
+
+    std::vector<RemoteItem> items;
+    error = client->fetch({weekly, allDay, ours}, &items);
+    QVERIFY2(!error, qPrintable(describe(error)));
+    QCOMPARE(hrefsOf(items), hrefsOf(all.changed));
+    for (const RemoteItem& item : items) {
+        const auto listed = std::find_if(all.changed.begin(), all.changed.end(),
+                                         [&](const RemoteItem& r) { return r.href == item.href; });
+        QCOMPARE(item.etag, listed->etag);
+        QVERIFY(item.data.startsWith("BEGIN:VCALENDAR"));
+    }
+    const auto weeklyData = std::find_if(items.begin(), items.end(),
+                                         [&](const RemoteItem& r) { return r.href == weekly; });
+    QVERIFY(weeklyData->data.contains("RRULE:FREQ=WEEKLY"));
+    QVERIFY(weeklyData->data.contains("TRIGGER:-PT15M"));
+
+    // The phone adds one, edits one, deletes one: exactly those come back.
+    const QString added = phone.add(QStringLiteral("new@phone"), QStringLiteral("Dentist"),
+                                    QStringLiteral("2026-05-12T08:30"));
+    phone.editSummary(QStringLiteral("weekly@phone"), QStringLiteral("Yoga, longer"));
+    const QString deleted = phone.remove(QStringLiteral("day off@phone"));
+    QVERIFY2(phone.problem().isEmpty(), qPrintable(phone.problem()));
+    QCOMPARE(deleted, allDay);
+
+    CollectionChanges since;
+    error = client->changesSince(all.token, &since);
+    QVERIFY2(!error, qPrintable(describe(error)));
+    QVERIFY(!since.complete);
+    QCOMPARE(hrefsOf(since.changed), sorted({weekly, added}));
+    QCOMPARE(listOf(since.removed), QStringList{allDay});
+    QVERIFY(since.token != all.token);
+
+    // A resource the server no longer has is left out of a fetch.
+    error = client->fetch({weekly, allDay}, &items);
+    QVERIFY2(!error, qPrintable(describe(error)));
+    QCOMPARE(hrefsOf(items), QStringList{weekly});
+    QVERIFY(items[0].data.contains("SUMMARY:Yoga\\, longer"));
+
+    CollectionChanges nothing;
+    QVERIFY(!client->changesSince(since.token, &nothing));
+    QVERIFY(nothing.changed.empty());
+    QVERIFY(nothing.removed.empty());
+}
+
+void TestCalDavClient::startsOverOnAnUnknownToken_data()
+{
+    addServerRows();
+}
+
+void TestCalDavClient::startsOverOnAnUnknownToken()
+{
+    QFETCH(Kind, kind);
+    QUrl url;
+    const auto client = freshCalendar(kind, &url);
+    QVERIFY(client);
+    const QString href = client->hrefForUid(QStringLiteral("kept"));
+    QVERIFY(!client->put(href, calendarText(QStringLiteral("kept"), QStringLiteral("Kept")), {},
+                         nullptr));
+
+    CollectionChanges changes;
+    changes.removed.push_back(QStringLiteral("/left/over.ics"));
+    const SyncError error = client->changesSince("http://example.org/ns/sync/0123", &changes);
+    QVERIFY2(!error, qPrintable(describe(error)));
+    QVERIFY(changes.complete);
+    QVERIFY(!changes.token.isEmpty());
+    QCOMPARE(hrefsOf(changes.changed), QStringList{href});
+    QVERIFY(changes.removed.empty());
+    QCOMPARE(client->requestCounts().at("REPORT"), 2);
+}
+
+void TestCalDavClient::fetchesInBatches_data()
+{
+    addServerRows();
+}
+
+void TestCalDavClient::fetchesInBatches()
+{
+    QFETCH(Kind, kind);
+    QUrl url;
+    const auto client = freshCalendar(kind, &url);
+    QVERIFY(client);
+    std::vector<QString> hrefs;
+    for (int i = 0; i < 101; ++i) {
+        const QString uid = QStringLiteral("batch-%1").arg(i);
+        hrefs.push_back(client->hrefForUid(uid));
+        const SyncError error = client->put(hrefs.back(), calendarText(uid, uid), {}, nullptr);
+        QVERIFY2(!error, qPrintable(describe(error)));
+    }
+    std::vector<RemoteItem> items;
+    const SyncError error = client->fetch(hrefs, &items);
+    QVERIFY2(!error, qPrintable(describe(error)));
+    QCOMPARE(items.size(), hrefs.size());
+    QCOMPARE(hrefsOf(items), listOf(hrefs));
+    QCOMPARE(client->requestCounts().at("REPORT"), 2);
+}
+
+void TestCalDavClient::failsWhenTheCalendarIsDeleted_data()
+{
+    addServerRows();
+}
+
+void TestCalDavClient::failsWhenTheCalendarIsDeleted()
+{
+    QFETCH(Kind, kind);
+    QUrl url;
+    const auto client = freshCalendar(kind, &url);
+    QVERIFY(client);
+    const int status = server(kind).request("DELETE", url);
+    QVERIFY2(status == 200 || status == 204, qPrintable(QString::number(status)));
+
+    CollectionChanges changes;
+    const SyncError error = client->changesSince({}, &changes);
+    QCOMPARE(error.kind, SyncError::Kind::NoCalendar);
+    QCOMPARE(error.text, QStringLiteral("The calendar no longer exists (%1).").arg(url.toString()));
+}
+
+void TestCalDavClient::goesOnAfterTheServerRestarts_data()
+{
+    addServerRows();
+}
+
+void TestCalDavClient::goesOnAfterTheServerRestarts()
+{
+    QFETCH(Kind, kind);
+    QUrl url;
+    const auto client = freshCalendar(kind, &url);
+    QVERIFY(client);
+    CollectionChanges before;
+    QVERIFY(!client->changesSince({}, &before));
+
+    server(kind).stop();
+    const QString href = client->hrefForUid(QStringLiteral("while down"));
+    SyncError error = client->put(
+        href, calendarText(QStringLiteral("down"), QStringLiteral("Down")), {}, nullptr);
+    QCOMPARE(error.kind, SyncError::Kind::NoConnection);
+
+    const QString why = server(kind).start();
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    error = client->put(href, calendarText(QStringLiteral("down"), QStringLiteral("Down")), {},
+                        nullptr);
+    QVERIFY2(!error, qPrintable(describe(error)));
+    CollectionChanges after;
+    error = client->changesSince(before.token, &after);
+    QVERIFY2(!error, qPrintable(describe(error)));
+    QVERIFY(!after.complete);
+    QCOMPARE(hrefsOf(after.changed), QStringList{href});
+}
+
+void TestCalDavClient::refusesWrongPassword()
+{
+    const QUrl url = m_radicale->calendarUrl();
+    const QString wrong = QStringLiteral("not-the-password-91");
+    CalDavClient client({m_radicale->serverUrl(), m_radicale->user(), wrong});
+    SyncError error = client.discover();
+    QCOMPARE(error.kind, SyncError::Kind::Password);
+    QCOMPARE(error.httpStatus, 401);
+    QCOMPARE(error.text, QStringLiteral("The server refused the user name or password."));
+
+    client.setCalendarUrl(url);
+    CollectionChanges changes;
+    error = client.changesSince({}, &changes);
+    QCOMPARE(error.kind, SyncError::Kind::Password);
+    QCOMPARE(client.requestCounts().at("REPORT"), 1); // not asked again another way
+    QVERIFY(!error.text.contains(wrong));
+}
+
+void TestCalDavClient::refusesUntrustedCertificate()
+{
+    CalDavServer tls(Kind::RadicaleTls);
+    const QString why = tls.start();
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    const auto certificates = QSslCertificate::fromPath(tls.certificatePath());
+    QCOMPARE(certificates.size(), 1);
+    const QString fingerprint = QString::fromLatin1(
+        certificates[0].digest(QCryptographicHash::Sha256).toHex(':').toUpper());
+    QCOMPARE(fingerprint.size(), 32 * 3 - 1);
+
+    // The server itself works: the test's own requests trust its certificate.
+    Phone phone(tls.calendarUrl(), tls.user(), tls.password(), tls.certificatePath());
+    phone.list();
+    QVERIFY2(phone.problem().isEmpty(), qPrintable(phone.problem()));
+
+    CalDavClient client({tls.serverUrl(), tls.user(), tls.password()});
+    const SyncError error = client.discover();
+    QCOMPARE(error.kind, SyncError::Kind::Certificate);
+    QVERIFY2(error.text.startsWith(
+                 QStringLiteral(
+                     "The certificate of 127.0.0.1 cannot be trusted (SHA-256 fingerprint %1): ")
+                     .arg(fingerprint)),
+             qPrintable(error.text));
+    QVERIFY2(error.text.contains(u"self-signed", Qt::CaseInsensitive), qPrintable(error.text));
+    QVERIFY(!error.text.contains(tls.password()));
+}
+
+void TestCalDavClient::refusesPlainHttpToAnotherComputer_data()
+{
+    QTest::addColumn<QUrl>("url");
+    QTest::addColumn<QString>("host");
+    QTest::newRow("a name") << QUrl(QStringLiteral("http://cal.example.org/dav/"))
+                            << "cal.example.org";
+    QTest::newRow("an address with a port")
+        << QUrl(QStringLiteral("http://192.168.1.20:5232/u/cal/")) << "192.168.1.20";
+    QTest::newRow("another loopback address")
+        << QUrl(QStringLiteral("http://127.0.0.2:5232/")) << "127.0.0.2";
+    QTest::newRow("capitals in the scheme")
+        << QUrl(QStringLiteral("HTTP://cal.example.org/")) << "cal.example.org";
+}
+
+void TestCalDavClient::refusesPlainHttpToAnotherComputer()
+{
+    QFETCH(QUrl, url);
+    QFETCH(QString, host);
+    CalDavClient client({url, QStringLiteral("u"), QStringLiteral("secret")});
+    const QString expected =
+        QStringLiteral("Kelvaro sends passwords only over https:// to another computer (%1).")
+            .arg(host);
+    SyncError error = client.discover();
+    QCOMPARE(error.kind, SyncError::Kind::Refused);
+    QCOMPARE(error.text, expected);
+
+    client.setCalendarUrl(url);
+    CollectionChanges changes;
+    std::vector<RemoteItem> items;
+    const QString href = client.hrefForUid(QStringLiteral("x"));
+    for (const SyncError& e :
+         {client.changesSince({}, &changes), client.fetch({href}, &items),
+          client.put(href, "BEGIN:VCALENDAR", {}, nullptr), client.remove(href, "\"1\"")}) {
+        QCOMPARE(e.kind, SyncError::Kind::Refused);
+        QCOMPARE(e.text, expected);
+    }
+    QVERIFY(client.requestCounts().empty());
+}
+
+void TestCalDavClient::failsWithoutConnection()
+{
+    quint16 closed = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        closed = probe.serverPort();
+    }
+    CalDavClient client({QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closed)),
+                         QStringLiteral("u"), QStringLiteral("secret")});
+    const SyncError error = client.discover();
+    QCOMPARE(error.kind, SyncError::Kind::NoConnection);
+    QVERIFY2(error.text.startsWith(QStringLiteral("No connection to 127.0.0.1: ")),
+             qPrintable(error.text));
+    QCOMPARE(client.requestCounts().at("PROPFIND"), 1);
+}
+
+void TestCalDavClient::failsWhenNoAnswerComes()
+{
+    // A server that takes the connection and never says a word.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+    CalDavClient client({QUrl(QStringLiteral("http://localhost:%1/").arg(silent.serverPort())),
+                         QStringLiteral("u"), QStringLiteral("secret")});
+    client.setTimeout(300);
+    const SyncError error = client.discover();
+    QCOMPARE(error.kind, SyncError::Kind::NoConnection);
+    QCOMPARE(error.text, QStringLiteral("No answer from localhost within 0.3 seconds."));
+    QVERIFY(silent.hasPendingConnections());
+}
+
+void TestCalDavClient::refusesAnswerOverTheLimit()
+{
+    QUrl url;
+    const auto client = freshCalendar(Kind::Radicale, &url);
+    QVERIFY(client);
+    const QString href = client->hrefForUid(QStringLiteral("long"));
+    const QString longText = QString(u'x').repeated(5000);
+    QVERIFY(!client->put(href, calendarText(QStringLiteral("long"), longText), {}, nullptr));
+
+    client->setAnswerLimit(4096);
+    std::vector<RemoteItem> items{{QStringLiteral("/kept"), {}, {}}};
+    const SyncError error = client->fetch({href}, &items);
+    QCOMPARE(error.kind, SyncError::Kind::BadAnswer);
+    QVERIFY2(error.text.startsWith(QStringLiteral("The answer of 127.0.0.1 is larger than ")),
+             qPrintable(error.text));
+    QCOMPARE(hrefsOf(items), QStringList{QStringLiteral("/kept")});
+}
+
+QTEST_GUILESS_MAIN(TestCalDavClient)
+#include "tst_caldavclient.moc"
