@@ -46,15 +46,19 @@ void noteSavedEdits(const SharedState& s)
     noteEditsForSync(s.MessageFile, edits);
 }
 
+QString placeholderBody()
+{
+    return QStringLiteral("Your message file was empty. Kelvaro cannot read an empty message file, "
+                          "which is why this message was created. You can remove this message if "
+                          "you enter another message...");
+}
+
 void fillPlaceholder(StoreContext& ctx)
 {
     SharedState& s = ctx.state;
     s.Messages(1, Field::Date) = ctx.clock.today().addDays(-1);
     s.Messages(1, Field::Title) = QStringLiteral("Empty");
-    s.Messages(1, Field::Body) =
-        QStringLiteral("Your message file was empty. Kelvaro cannot read an empty message file, "
-                       "which is why this message was created. You can remove this message if you "
-                       "enter another message...");
+    s.Messages(1, Field::Body) = placeholderBody();
     s.Messages(1, Field::Repeat) = QStringLiteral("ONCE");
     s.Messages(1, Field::AdvanceDays) = QStringLiteral("0");
     s.MessageCount = 1;
@@ -301,6 +305,12 @@ bool SaveMessages(StoreContext& ctx)
                               .arg(s.MessageFile, keptAside),
                           UserInterface::Information);
     return true;
+}
+
+bool isPlaceholder(const MessageTable::Row& record)
+{
+    return record[Field::Title - 1].string() == QStringLiteral("Empty") &&
+           record[Field::Body - 1].string() == placeholderBody();
 }
 
 bool saveMessageChange(StoreContext& ctx, MessageChange change)

@@ -22,6 +22,10 @@ bool FileExists(const QString& path);
 // deleted meanwhile is written anew, and the user told.
 bool SaveMessages(StoreContext& ctx);
 
+// Whether the record is the one a save writes into an empty list, since a message file is never
+// empty: no message of the user's.
+bool isPlaceholder(const MessageTable::Row& record);
+
 // The way to save a change the user made to the table: the caller has made it in the table and
 // describes it here; it is kept with the unsaved changes until a save succeeds, then saved as
 // SaveMessages does.

@@ -186,11 +186,25 @@ private:
         return pairs;
     }
 
-    void keep(const SyncedItem& item) { m_plan.settled.push_back(item); }
+    // A record as the state keeps it: its date a date, whether the table held it as a date or
+    // as the text of one, so that an unchanged message leaves the state file unchanged too.
+    Row stored(Row record) const
+    {
+        Value& date = record[Field::Date - 1];
+        if (const QDate d = date.toDate(m_locale); d.isValid())
+            date = d;
+        return record;
+    }
+
+    void keep(SyncedItem item)
+    {
+        item.record = stored(item.record);
+        m_plan.settled.push_back(std::move(item));
+    }
 
     void write(RemoteWrite::Kind kind, const SyncedItem& item, const Row& record, int base)
     {
-        m_plan.writes.push_back({kind, item.href, item.etag, item.uid, record, base});
+        m_plan.writes.push_back({kind, item.href, item.etag, item.uid, stored(record), base});
         if (base >= 0)
             m_plan.pending.push_back(base);
     }
@@ -309,8 +323,8 @@ private:
             for (int n = 2; m_uids.contains(uid); ++n)
                 uid = QString(base).insert(base.indexOf(u'@'), QStringLiteral("-%1").arg(n));
             m_uids.insert(uid);
-            m_plan.writes.push_back(
-                {RemoteWrite::Kind::Create, QString(), QByteArray(), uid, message.record, -1});
+            m_plan.writes.push_back({RemoteWrite::Kind::Create, QString(), QByteArray(), uid,
+                                     stored(message.record), -1});
         }
     }
 

@@ -16,28 +16,19 @@ namespace {
 
 using Row = MessageTable::Row;
 
-// A round more than the first is needed only when a write met a newer version, or a message
-// changed on both sides was taken in as a message of its own and waits to be sent. A server that
-// keeps changing under the sync ends it after these many rounds; the next sync goes on.
+// A round more than the first is needed when a write met a newer version, when a message changed
+// on both sides was taken in as a message of its own and waits to be sent, and to take the token
+// after writes. A server that keeps changing under the sync ends it after these many rounds; the
+// next sync goes on.
 constexpr int MaxRounds = 4;
-
-// The placeholder a message file gets when its last message is removed is no message of the
-// user's.
-bool isPlaceholder(const SharedState& s)
-{
-    return s.MessageCount == 1 && s.Messages(1, Field::Title).string() == QStringLiteral("Empty") &&
-           s.Messages(1, Field::Body)
-               .string()
-               .startsWith(QStringLiteral("Your message file was empty."));
-}
 
 std::vector<Row> messagesOf(const SharedState& s)
 {
     std::vector<Row> rows;
-    if (isPlaceholder(s))
-        return rows;
-    for (int i = 1; i <= s.MessageCount && i <= MessageTable::rows; ++i)
-        rows.push_back(s.Messages.row(i));
+    for (int i = 1; i <= s.MessageCount && i <= MessageTable::rows; ++i) {
+        if (!isPlaceholder(s.Messages.row(i)))
+            rows.push_back(s.Messages.row(i));
+    }
     return rows;
 }
 
@@ -88,7 +79,10 @@ public:
         if (!saveState())
             return false;
         forgetSyncEdits(m_ctx.state.MessageFile, journalLines);
-        return conflict || !plan.bothChanged.isEmpty();
+        // After writes, one more round takes the calendar's new token, seeing only the writes
+        // themselves: the next sync then starts where this one ended and, with nothing changed,
+        // changes nothing.
+        return conflict || !plan.bothChanged.isEmpty() || !plan.writes.empty();
     }
 
 private:

@@ -31,6 +31,8 @@ def calendar(args):
 def text(value):
     if value is None:
         return None
+    if isinstance(value, str):
+        return str(value)  # text as the user wrote it, not escaped as iCalendar writes it
     if hasattr(value, "to_ical"):
         value = value.to_ical()
     return value.decode() if isinstance(value, bytes) else str(value)

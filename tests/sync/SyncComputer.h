@@ -71,11 +71,15 @@ public:
         return rows;
     }
 
+    // The titles, sorted; without the placeholder an empty message file holds, which is no
+    // message of the user's and is never synced.
     QStringList titles()
     {
         QStringList list;
-        for (const MessageTable::Row& r : messages())
-            list << r[Field::Title - 1].string();
+        for (const MessageTable::Row& r : messages()) {
+            if (r[Field::Title - 1].string() != QStringLiteral("Empty"))
+                list << r[Field::Title - 1].string();
+        }
         list.sort();
         return list;
     }
@@ -128,8 +132,8 @@ public:
         QVERIFY2(i > 0, qPrintable(title));
         const QDate date = m_state.Messages(i, Field::Date).toDate(m_locale);
         m_state.Messages(i, Field::AlarmTime) = time;
-        QVERIFY(saveMessageChange(
-            m_ctx, MessageChange::alarmTime(date, title, time, !time.isEmpty())));
+        QVERIFY(
+            saveMessageChange(m_ctx, MessageChange::alarmTime(date, title, time, !time.isEmpty())));
     }
 
     Run sync(const QUrl& server, const QString& user, const QString& password,

@@ -1,14 +1,13 @@
 // Kelvaro --sync, through the real executable, against real CalDAV servers on this computer, with
 // a phone (python3-caldav) and a second computer on the same calendar.
+#include "SyncComputer.h"
 #include "support/CalDavServers.h"
 #include "support/Phone.h"
 #include "sync/CalDavClient.h"
 #include "sync/SyncRun.h"
-#include "SyncComputer.h"
 
 #include <QJsonObject>
 #include <QTest>
-
 #include <map>
 #include <memory>
 
@@ -102,8 +101,9 @@ void TestSync::firstSyncAddsEachSideToTheOther()
     CalDavServer& s = server(kind);
     const QUrl calendar = freshCalendar(kind);
     Phone phone(calendar, s.user(), s.password());
-    QVERIFY2(!phone.add(QStringLiteral("phone-dentist"), QStringLiteral("Dentist"), day(3)).isEmpty(),
-             qPrintable(phone.problem()));
+    QVERIFY2(
+        !phone.add(QStringLiteral("phone-dentist"), QStringLiteral("Dentist"), day(3)).isEmpty(),
+        qPrintable(phone.problem()));
     phone.add(QStringLiteral("phone-party"), QStringLiteral("Party"), day(10));
     // A meeting at a time of day with a reminder 15 minutes before, and a birthday every year.
     phone.add(QStringLiteral("phone-meeting"), QStringLiteral("Team meeting"),
@@ -121,9 +121,10 @@ void TestSync::firstSyncAddsEachSideToTheOther()
     const SyncComputer::Run run = computer.sync(calendar, s.user(), s.password());
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
 
-    QCOMPARE(computer.titles(), (QStringList{QStringLiteral("Anna's birthday"), QStringLiteral("Choir"),
-                                             QStringLiteral("Dentist"), QStringLiteral("Party"),
-                                             QStringLiteral("Team meeting")}));
+    QCOMPARE(computer.titles(),
+             (QStringList{QStringLiteral("Anna's birthday"), QStringLiteral("Choir"),
+                          QStringLiteral("Dentist"), QStringLiteral("Party"),
+                          QStringLiteral("Team meeting")}));
     QCOMPARE(computer.find(QStringLiteral("Dentist"))[Field::Body - 1].string(),
              QStringLiteral("Bring card"));
     const MessageTable::Row meeting = computer.find(QStringLiteral("Team meeting"));
@@ -158,6 +159,9 @@ void TestSync::firstSyncAddsEachSideToTheOther()
     QCOMPARE(client.requestCounts().count("PUT"), std::size_t(0));
     QCOMPARE(client.requestCounts().count("DELETE"), std::size_t(0));
     QCOMPARE(computer.bytes(), file);
+    if (computer.stateBytes() != state) {
+        qWarning("%s\n----\n%s", state.constData(), computer.stateBytes().constData());
+    }
     QCOMPARE(computer.stateBytes(), state);
 }
 
@@ -173,7 +177,8 @@ void TestSync::changesAndDeletionsTravelBothWays()
                                           QStringLiteral("Bring card")),
                     SyncComputer::message(Today.addDays(5), QStringLiteral("Choir"))});
     QCOMPARE(computer.sync(calendar, s.user(), s.password()).exitCode, 0);
-    const QString choirUid = eventOf(phone.list(), QStringLiteral("Choir")).value(u"uid").toString();
+    const QString choirUid =
+        eventOf(phone.list(), QStringLiteral("Choir")).value(u"uid").toString();
     QVERIFY(!choirUid.isEmpty());
 
     // A change on each side, the title of one message among them.
@@ -182,9 +187,9 @@ void TestSync::changesAndDeletionsTravelBothWays()
     computer.edit(QStringLiteral("Choir"), Field::Title, QStringLiteral("Choir rehearsal"));
     SyncComputer::Run run = computer.sync(calendar, s.user(), s.password());
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    QCOMPARE(computer.titles(), (QStringList{QStringLiteral("Choir rehearsal"),
-                                             QStringLiteral("Dentist"),
-                                             QStringLiteral("Party at Eva's")}));
+    QCOMPARE(computer.titles(),
+             (QStringList{QStringLiteral("Choir rehearsal"), QStringLiteral("Dentist"),
+                          QStringLiteral("Party at Eva's")}));
     QJsonArray events = phone.list();
     QCOMPARE(events.size(), 3);
     QCOMPARE(eventOf(events, QStringLiteral("Dentist")).value(u"description").toString(),
@@ -222,8 +227,9 @@ void TestSync::changedOnBothSidesKeepsBoth()
     QVERIFY2(run.err.contains(QStringLiteral("both versions are kept")), qPrintable(run.err));
     QCOMPARE(computer.titles(),
              (QStringList{QStringLiteral("Dentist at 9"), QStringLiteral("Dentist, Dr Weiss")}));
-    QCOMPARE(summaries(phone.list()), (std::map<QString, int>{{QStringLiteral("Dentist at 9"), 1},
-                                                              {QStringLiteral("Dentist, Dr Weiss"), 1}}));
+    QCOMPARE(summaries(phone.list()),
+             (std::map<QString, int>{{QStringLiteral("Dentist at 9"), 1},
+                                     {QStringLiteral("Dentist, Dr Weiss"), 1}}));
 
     // Different fields on both sides: merged into one.
     phone.editSummary(uid, QStringLiteral("Dentist (moved)"));
@@ -299,8 +305,8 @@ void TestSync::interruptedSyncResumes()
     constexpr int Count = 300;
     std::vector<MessageTable::Row> records;
     for (int i = 0; i < Count; ++i)
-        records.push_back(SyncComputer::message(Today.addDays(1 + i % 300),
-                                                QStringLiteral("Message %1").arg(i)));
+        records.push_back(
+            SyncComputer::message(Today.addDays(1 + i % 300), QStringLiteral("Message %1").arg(i)));
     SyncComputer computer;
     computer.write(records);
 
@@ -313,8 +319,9 @@ void TestSync::interruptedSyncResumes()
     client.setCalendarUrl(calendar);
     const auto arrived = [&client] {
         sync::CollectionChanges listing;
-        return client.changesSince(QByteArray(), &listing) ? 0
-                                                           : static_cast<int>(listing.changed.size());
+        return client.changesSince(QByteArray(), &listing)
+                   ? 0
+                   : static_cast<int>(listing.changed.size());
     };
     QDeadlineTimer deadline(60'000);
     while (process.state() == QProcess::Running && !deadline.hasExpired() && arrived() < 20)
@@ -322,8 +329,9 @@ void TestSync::interruptedSyncResumes()
     s.stop();
     QVERIFY(process.waitForFinished(60'000));
     QCOMPARE(process.exitCode(), 1);
-    QVERIFY2(QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("connection")),
-             "the sync was not interrupted");
+    QVERIFY2(
+        QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("connection")),
+        "the sync was not interrupted");
 
     QVERIFY(s.start().isEmpty());
     const SyncComputer::Run run = computer.sync(calendar, s.user(), s.password());
@@ -339,14 +347,14 @@ void TestSync::failuresLeaveTheFileAlone_data()
 {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("wrong password") << QStringLiteral("password")
-                                    << QStringLiteral("refused the user name or password");
-    QTest::newRow("calendar gone") << QStringLiteral("gone")
-                                   << QStringLiteral("calendar no longer exists");
-    QTest::newRow("certificate not trusted") << QStringLiteral("certificate")
-                                             << QStringLiteral("SHA-256 fingerprint");
-    QTest::newRow("server unreachable") << QStringLiteral("unreachable")
-                                        << QStringLiteral("No connection");
+    QTest::newRow("wrong password")
+        << QStringLiteral("password") << QStringLiteral("refused the user name or password");
+    QTest::newRow("calendar gone")
+        << QStringLiteral("gone") << QStringLiteral("calendar no longer exists");
+    QTest::newRow("certificate not trusted")
+        << QStringLiteral("certificate") << QStringLiteral("SHA-256 fingerprint");
+    QTest::newRow("server unreachable")
+        << QStringLiteral("unreachable") << QStringLiteral("No connection");
     QTest::newRow("plain http to another computer")
         << QStringLiteral("http") << QStringLiteral("only over https://");
 }
@@ -372,8 +380,8 @@ void TestSync::failuresLeaveTheFileAlone()
         QVERIFY2(tls->start().isEmpty(), qPrintable(tls->output()));
         calendar = tls->calendarUrl();
     } else if (failure == u"unreachable") {
-        calendar = QUrl(QStringLiteral("http://127.0.0.1:%1/kelvaro/calendar/")
-                            .arg(CalDavServer::freePort()));
+        calendar = QUrl(
+            QStringLiteral("http://127.0.0.1:%1/kelvaro/calendar/").arg(CalDavServer::freePort()));
     } else if (failure == u"http") {
         calendar = QUrl(QStringLiteral("http://calendar.example.org/kelvaro/calendar/"));
     }
