@@ -120,6 +120,14 @@ struct CalDavClient::Private {
     // A calendar collection that holds events (or does not say what it holds).
     static bool acceptCalendar(const DavProperties& p);
     QString calendarPath() const { return calendar.path(QUrl::FullyDecoded); }
+    // Every call but discovery works on the calendar found or set before.
+    SyncError noCalendarYet() const
+    {
+        if (!calendar.isEmpty())
+            return {};
+        return {SyncError::Kind::NoCalendar,
+                QStringLiteral("Kelvaro has not found the calendar on the server yet."), 0};
+    }
 };
 
 CalDavClient::Private::Answer CalDavClient::Private::send(const QByteArray& method, const QUrl& url,
@@ -485,6 +493,8 @@ SyncError CalDavClient::Private::changesByEtags(CollectionChanges* changes)
 
 SyncError CalDavClient::changesSince(const QByteArray& token, CollectionChanges* changes)
 {
+    if (SyncError error = d->noCalendarYet())
+        return error;
     Private::Answer raw;
     SyncError error = d->syncCollection(token, changes, &raw);
     const auto unusable = [](const SyncError& e) {
@@ -510,6 +520,8 @@ SyncError CalDavClient::changesSince(const QByteArray& token, CollectionChanges*
 
 SyncError CalDavClient::fetch(const std::vector<QString>& hrefs, std::vector<RemoteItem>* items)
 {
+    if (SyncError error = d->noCalendarYet())
+        return error;
     std::vector<RemoteItem> read;
     const QString own = d->calendarPath();
     for (size_t start = 0; start < hrefs.size(); start += multigetBatch) {
@@ -539,6 +551,8 @@ SyncError CalDavClient::fetch(const std::vector<QString>& hrefs, std::vector<Rem
 SyncError CalDavClient::put(const QString& href, const QByteArray& data, const QByteArray& etag,
                             QByteArray* newEtag)
 {
+    if (SyncError error = d->noCalendarYet())
+        return error;
     const QUrl url = addressOf(d->calendar, href);
     Headers headers{{"Content-Type", "text/calendar; charset=utf-8"}};
     if (etag.isEmpty())
@@ -557,6 +571,8 @@ SyncError CalDavClient::put(const QString& href, const QByteArray& data, const Q
 
 SyncError CalDavClient::remove(const QString& href, const QByteArray& etag)
 {
+    if (SyncError error = d->noCalendarYet())
+        return error;
     const QUrl url = addressOf(d->calendar, href);
     Headers headers;
     if (!etag.isEmpty())

@@ -119,6 +119,7 @@ private slots:
     void refusesPlainHttpToAnotherComputer();
     void followsRedirectsOnlyOnTheSameServer_data();
     void followsRedirectsOnlyOnTheSameServer();
+    void asksForNothingBeforeTheCalendarIsKnown();
     void failsWithoutConnection();
     void failsWhenNoAnswerComes();
     void refusesAnswerOverTheLimit();
@@ -574,6 +575,19 @@ void TestCalDavClient::followsRedirectsOnlyOnTheSameServer()
     QCOMPARE(int(error.kind), kind);
     QCOMPARE(error.text, text.arg(redirector.port()));
     QCOMPARE(redirector.requests, requests);
+}
+
+void TestCalDavClient::asksForNothingBeforeTheCalendarIsKnown()
+{
+    CalDavClient client({m_radicale->serverUrl(), m_radicale->user(), m_radicale->password()});
+    CollectionChanges changes;
+    std::vector<RemoteItem> items;
+    for (const SyncError& e :
+         {client.changesSince({}, &changes), client.fetch({QStringLiteral("/a.ics")}, &items),
+          client.put(QStringLiteral("/a.ics"), "BEGIN:VCALENDAR", {}, nullptr),
+          client.remove(QStringLiteral("/a.ics"), "\"1\"")})
+        QCOMPARE(e.kind, SyncError::Kind::NoCalendar);
+    QVERIFY(client.requestCounts().empty());
 }
 
 void TestCalDavClient::failsWithoutConnection()
