@@ -100,11 +100,15 @@ struct CalDavClient::Private {
         int status = 0;
         QByteArray body;
         QByteArray etag;
-        QUrl url; // where the answer came from, after redirects
+        QUrl url;            // where the answer came from, after redirects
+        QByteArray location; // where a redirect sends the request
     };
 
+    // Sends the request, following redirects on the same server; checks the address first.
     Answer send(const QByteArray& method, const QUrl& url, const QByteArray& body,
                 const Headers& headers);
+    Answer sendOnce(const QByteArray& method, const QUrl& url, const QByteArray& body,
+                    const Headers& headers);
 
     // A PROPFIND or REPORT whose answer must be a multistatus: *error set when it is not.
     bool multistatus(const QByteArray& method, const QUrl& url, int depth, const QByteArray& body,
@@ -116,11 +120,54 @@ struct CalDavClient::Private {
     // A calendar collection that holds events (or does not say what it holds).
     static bool acceptCalendar(const DavProperties& p);
     QString calendarPath() const { return calendar.path(QUrl::FullyDecoded); }
+    // Every call but discovery works on the calendar found or set before.
+    SyncError noCalendarYet() const
+    {
+        if (!calendar.isEmpty())
+            return {};
+        return {SyncError::Kind::NoCalendar,
+                QStringLiteral("Kelvaro has not found the calendar on the server yet."), 0};
+    }
 };
 
 CalDavClient::Private::Answer CalDavClient::Private::send(const QByteArray& method, const QUrl& url,
                                                           const QByteArray& body,
                                                           const Headers& headers)
+{
+    // Qt would follow a redirect of a PROPFIND as a GET without its body; the client follows
+    // them itself, sending the same request again, only on the same server.
+    QUrl target = url;
+    for (int redirects = 0;; ++redirects) {
+        Answer answer = sendOnce(method, target, body, headers);
+        const bool redirect = answer.status == 301 || answer.status == 302 ||
+                              answer.status == 303 || answer.status == 307 || answer.status == 308;
+        if (answer.error || !redirect || answer.location.isEmpty())
+            return answer;
+        const QUrl next = target.resolved(QUrl::fromEncoded(answer.location));
+        if (!sameServer(next, target)) {
+            answer.error = {SyncError::Kind::Refused,
+                            QStringLiteral("The server sent Kelvaro on to another address (%1), "
+                                           "which it does not follow.")
+                                .arg(shown(next)),
+                            answer.status};
+            return answer;
+        }
+        if (redirects == redirectLimit) {
+            answer.error = {SyncError::Kind::Server,
+                            QStringLiteral("The server sent Kelvaro on more than %1 times (%2).")
+                                .arg(redirectLimit)
+                                .arg(shown(url)),
+                            answer.status};
+            return answer;
+        }
+        target = next;
+    }
+}
+
+CalDavClient::Private::Answer CalDavClient::Private::sendOnce(const QByteArray& method,
+                                                              const QUrl& url,
+                                                              const QByteArray& body,
+                                                              const Headers& headers)
 {
     Answer answer;
     answer.url = url;
@@ -141,8 +188,7 @@ CalDavClient::Private::Answer CalDavClient::Private::send(const QByteArray& meth
 
     QNetworkRequest request(url.adjusted(QUrl::RemoveUserInfo));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(redirectLimit);
+                         QNetworkRequest::ManualRedirectPolicy);
     // The password goes with every request and Qt keeps no copy of it.
     request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
@@ -161,29 +207,14 @@ CalDavClient::Private::Answer CalDavClient::Private::send(const QByteArray& meth
     timeout.setSingleShot(true);
 
     SyncError stopped; // set when the client itself ends the request
-    int redirects = 0;
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& target) {
-        const QUrl next = reply->url().resolved(target);
-        if (!sameServer(next, url)) {
-            stopped = {SyncError::Kind::Refused,
-                       QStringLiteral("The server sent Kelvaro on to another address (%1), "
-                                      "which it does not follow.")
-                           .arg(shown(next)),
-                       0};
-            reply->abort();
-            return;
-        }
-        if (++redirects > redirectLimit) {
-            stopped = {SyncError::Kind::Server,
-                       QStringLiteral("The server sent Kelvaro on more than %1 times (%2).")
-                           .arg(redirectLimit)
-                           .arg(shown(url)),
-                       0};
-            reply->abort();
-            return;
-        }
-        emit reply->redirectAllowed();
-    });
+    const auto tooLarge = [&] {
+        return SyncError{SyncError::Kind::BadAnswer,
+                         QStringLiteral("The answer of %1 is larger than %2 MB, more than Kelvaro "
+                                        "reads.")
+                             .arg(host)
+                             .arg(answerLimit / (1024.0 * 1024.0), 0, 'g', 3),
+                         0};
+    };
     QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&](const QList<QSslError>& errors) {
         // Never ignored: the request fails, saying which certificate and why.
         QSslCertificate certificate = reply->sslConfiguration().peerCertificate();
@@ -202,24 +233,14 @@ CalDavClient::Private::Answer CalDavClient::Private::send(const QByteArray& meth
     const auto takeData = [&] {
         answer.body += reply->readAll();
         if (answer.body.size() > answerLimit && !stopped) {
-            stopped = {SyncError::Kind::BadAnswer,
-                       QStringLiteral("The answer of %1 is larger than %2 MB, more than Kelvaro "
-                                      "reads.")
-                           .arg(host)
-                           .arg(answerLimit / (1024.0 * 1024.0), 0, 'g', 3),
-                       0};
+            stopped = tooLarge();
             reply->abort();
         }
     };
     QObject::connect(reply, &QNetworkReply::readyRead, reply, takeData);
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64, qint64 total) {
         if (total > answerLimit && !stopped) {
-            stopped = {SyncError::Kind::BadAnswer,
-                       QStringLiteral("The answer of %1 is larger than %2 MB, more than Kelvaro "
-                                      "reads.")
-                           .arg(host)
-                           .arg(answerLimit / (1024.0 * 1024.0), 0, 'g', 3),
-                       0};
+            stopped = tooLarge();
             reply->abort();
         }
     });
@@ -241,6 +262,7 @@ CalDavClient::Private::Answer CalDavClient::Private::send(const QByteArray& meth
 
     answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     answer.etag = reply->rawHeader("ETag");
+    answer.location = reply->rawHeader("Location");
     answer.url = reply->url();
     const QNetworkReply::NetworkError networkError = reply->error();
     const QString reason = reply->errorString();
@@ -376,15 +398,17 @@ SyncError CalDavClient::discover()
             base = raw.url;
         }
     }
-    const SyncError none{
-        SyncError::Kind::NoCalendar,
-        QStringLiteral("Kelvaro found no calendar of events at %1.").arg(shown(start)), 0};
+    const auto none = [&start] {
+        return SyncError{
+            SyncError::Kind::NoCalendar,
+            QStringLiteral("Kelvaro found no calendar of events at %1.").arg(shown(start)), 0};
+    };
     if (principal.isEmpty())
-        return none;
+        return none();
 
     const QByteArray askHome = propfindBody({{&calDavNs, "calendar-home-set"}});
     if (!d->multistatus("PROPFIND", addressOf(base, principal), 0, askHome, &answer, &raw, &error))
-        return error.kind == SyncError::Kind::NoCalendar ? none : error;
+        return error.kind == SyncError::Kind::NoCalendar ? none() : error;
     QString home;
     for (const DavResponse& r : answer.responses) {
         if (r.found && !r.found->calendarHome.isEmpty()) {
@@ -393,21 +417,21 @@ SyncError CalDavClient::discover()
         }
     }
     if (home.isEmpty())
-        return none;
+        return none();
 
     const QByteArray askCalendars = propfindBody({{&davNs, "resourcetype"},
                                                   {&calDavNs, "supported-calendar-component-set"},
                                                   {&davNs, "displayname"}});
     const QUrl homeUrl = addressOf(raw.url, home);
     if (!d->multistatus("PROPFIND", homeUrl, 1, askCalendars, &answer, &raw, &error))
-        return error.kind == SyncError::Kind::NoCalendar ? none : error;
+        return error.kind == SyncError::Kind::NoCalendar ? none() : error;
     for (const DavResponse& r : answer.responses) {
         if (r.found && Private::acceptCalendar(*r.found)) {
             setCalendarUrl(addressOf(raw.url, r.href));
             return {};
         }
     }
-    return none;
+    return none();
 }
 
 SyncError CalDavClient::Private::syncCollection(const QByteArray& token, CollectionChanges* changes,
@@ -469,6 +493,8 @@ SyncError CalDavClient::Private::changesByEtags(CollectionChanges* changes)
 
 SyncError CalDavClient::changesSince(const QByteArray& token, CollectionChanges* changes)
 {
+    if (SyncError error = d->noCalendarYet())
+        return error;
     Private::Answer raw;
     SyncError error = d->syncCollection(token, changes, &raw);
     const auto unusable = [](const SyncError& e) {
@@ -494,6 +520,8 @@ SyncError CalDavClient::changesSince(const QByteArray& token, CollectionChanges*
 
 SyncError CalDavClient::fetch(const std::vector<QString>& hrefs, std::vector<RemoteItem>* items)
 {
+    if (SyncError error = d->noCalendarYet())
+        return error;
     std::vector<RemoteItem> read;
     const QString own = d->calendarPath();
     for (size_t start = 0; start < hrefs.size(); start += multigetBatch) {
@@ -523,6 +551,8 @@ SyncError CalDavClient::fetch(const std::vector<QString>& hrefs, std::vector<Rem
 SyncError CalDavClient::put(const QString& href, const QByteArray& data, const QByteArray& etag,
                             QByteArray* newEtag)
 {
+    if (SyncError error = d->noCalendarYet())
+        return error;
     const QUrl url = addressOf(d->calendar, href);
     Headers headers{{"Content-Type", "text/calendar; charset=utf-8"}};
     if (etag.isEmpty())
@@ -541,6 +571,8 @@ SyncError CalDavClient::put(const QString& href, const QByteArray& data, const Q
 
 SyncError CalDavClient::remove(const QString& href, const QByteArray& etag)
 {
+    if (SyncError error = d->noCalendarYet())
+        return error;
     const QUrl url = addressOf(d->calendar, href);
     Headers headers;
     if (!etag.isEmpty())

@@ -46,7 +46,7 @@ struct DavMultistatus {
 };
 
 // The largest answer the reader takes, and the deepest nesting of elements.
-inline constexpr qsizetype davAnswerLimit = 64 * 1024 * 1024;
+inline constexpr qsizetype davAnswerLimit = qsizetype(64) * 1024 * 1024;
 inline constexpr int davNestingLimit = 64;
 
 // Reads a 207 multistatus answer to a request at requestUrl. Either reads all of it into *answer

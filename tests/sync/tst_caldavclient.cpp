@@ -55,6 +55,41 @@ QByteArray calendarText(const QString& uid, const QString& summary)
         .toUtf8();
 }
 
+// A server that answers every request with one redirect, for where the real servers send no
+// such answer: to another host or port, or back to itself without end.
+class Redirector : public QObject {
+public:
+    // location: where it sends every request; "%1" in it is its own port.
+    explicit Redirector(const QByteArray& location)
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    // Answers once the request's head is in, whatever pieces it came in.
+                    const QByteArray seen =
+                        socket->property("seen").toByteArray() + socket->readAll();
+                    socket->setProperty("seen", seen);
+                    if (!seen.contains("\r\n\r\n") || socket->property("done").toBool())
+                        return;
+                    socket->setProperty("done", true);
+                    ++requests;
+                    socket->write("HTTP/1.1 301 Moved Permanently\r\nLocation: " + m_location +
+                                  "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+        m_server.listen(QHostAddress::LocalHost, 0);
+        m_location = QByteArray(location).replace("%1", QByteArray::number(port()));
+    }
+    quint16 port() const { return m_server.serverPort(); }
+    int requests = 0;
+
+private:
+    QTcpServer m_server;
+    QByteArray m_location;
+};
+
 } // namespace
 
 class TestCalDavClient : public QObject {
@@ -82,6 +117,9 @@ private slots:
     void refusesUntrustedCertificate();
     void refusesPlainHttpToAnotherComputer_data();
     void refusesPlainHttpToAnotherComputer();
+    void followsRedirectsOnlyOnTheSameServer_data();
+    void followsRedirectsOnlyOnTheSameServer();
+    void asksForNothingBeforeTheCalendarIsKnown();
     void failsWithoutConnection();
     void failsWhenNoAnswerComes();
     void refusesAnswerOverTheLimit();
@@ -133,30 +171,35 @@ void TestCalDavClient::addServerRows()
 void TestCalDavClient::discovers_data()
 {
     QTest::addColumn<Kind>("kind");
-    QTest::addColumn<bool>("fromRoot");
-    QTest::newRow("Radicale, from the server's root") << Kind::Radicale << true;
-    QTest::newRow("Xandikos, from the server's root") << Kind::Xandikos << true;
-    QTest::newRow("Radicale, from the calendar") << Kind::Radicale << false;
-    QTest::newRow("Xandikos, from the calendar") << Kind::Xandikos << false;
+    QTest::addColumn<QString>("from"); // a path, or empty for the calendar's own address
+    QTest::newRow("Radicale, from the server's root") << Kind::Radicale << QStringLiteral("/");
+    QTest::newRow("Xandikos, from the server's root") << Kind::Xandikos << QStringLiteral("/");
+    QTest::newRow("Radicale, sent on from the well-known address")
+        << Kind::Radicale << QStringLiteral("/.well-known/caldav");
+    QTest::newRow("Xandikos, sent on from the well-known address")
+        << Kind::Xandikos << QStringLiteral("/.well-known/caldav");
+    QTest::newRow("Radicale, from the calendar") << Kind::Radicale << QString();
+    QTest::newRow("Xandikos, from the calendar") << Kind::Xandikos << QString();
 }
 
 void TestCalDavClient::discovers()
 {
     QFETCH(Kind, kind);
-    QFETCH(bool, fromRoot);
+    QFETCH(QString, from);
+    const bool fromCalendar = from.isEmpty();
     // A server of its own, so the calendar it starts with is the only one there.
     CalDavServer own(kind);
     const QString why = own.start();
     QVERIFY2(why.isEmpty(), qPrintable(why));
-    QUrl start = fromRoot ? own.serverUrl() : own.calendarUrl();
-    if (!fromRoot) // as a person copies it: without the closing slash
+    QUrl start = fromCalendar ? own.calendarUrl() : own.serverUrl().resolved(QUrl(from));
+    if (fromCalendar) // as a person copies it: without the closing slash
         start.setPath(start.path().chopped(1));
 
     CalDavClient client({start, own.user(), own.password()});
     const SyncError error = client.discover();
     QVERIFY2(!error, qPrintable(describe(error)));
     QCOMPARE(client.calendarUrl(), own.calendarUrl());
-    if (!fromRoot)
+    if (fromCalendar)
         QCOMPARE(client.requestCounts().at("PROPFIND"), 1);
 
     // The calendar found is one the client can work with.
@@ -485,6 +528,65 @@ void TestCalDavClient::refusesPlainHttpToAnotherComputer()
         QCOMPARE(e.kind, SyncError::Kind::Refused);
         QCOMPARE(e.text, expected);
     }
+    QVERIFY(client.requestCounts().empty());
+}
+
+void TestCalDavClient::followsRedirectsOnlyOnTheSameServer_data()
+{
+    QTest::addColumn<QByteArray>("location"); // %1: the redirector's port
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("requests");
+    QTest::newRow("to another host name")
+        << QByteArray("http://localhost:%1/dav/") << int(SyncError::Kind::Refused)
+        << QStringLiteral(
+               "The server sent Kelvaro on to another address (http://localhost:%1/dav/), "
+               "which it does not follow.")
+        << 1;
+    QTest::newRow("to https on the same host")
+        << QByteArray("https://127.0.0.1:%1/") << int(SyncError::Kind::Refused)
+        << QStringLiteral("The server sent Kelvaro on to another address (https://127.0.0.1:%1/), "
+                          "which it does not follow.")
+        << 1;
+    QTest::newRow("to another port")
+        << QByteArray("http://127.0.0.1:1/") << int(SyncError::Kind::Refused)
+        << QStringLiteral("The server sent Kelvaro on to another address (http://127.0.0.1:1/), "
+                          "which it does not follow.")
+        << 1;
+    QTest::newRow("back to itself without end")
+        << QByteArray("/again") << int(SyncError::Kind::Server)
+        << QStringLiteral(
+               "The server sent Kelvaro on more than 5 times (http://127.0.0.1:%1/x.ics).")
+        << 6;
+}
+
+void TestCalDavClient::followsRedirectsOnlyOnTheSameServer()
+{
+    QFETCH(QByteArray, location);
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QFETCH(int, requests);
+    Redirector redirector(location);
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/").arg(redirector.port()));
+    CalDavClient client({url, QStringLiteral("u"), QStringLiteral("secret")});
+    client.setCalendarUrl(url);
+    const SyncError error =
+        client.put(client.hrefForUid(QStringLiteral("x")), "BEGIN:VCALENDAR", {}, nullptr);
+    QCOMPARE(int(error.kind), kind);
+    QCOMPARE(error.text, text.arg(redirector.port()));
+    QCOMPARE(redirector.requests, requests);
+}
+
+void TestCalDavClient::asksForNothingBeforeTheCalendarIsKnown()
+{
+    CalDavClient client({m_radicale->serverUrl(), m_radicale->user(), m_radicale->password()});
+    CollectionChanges changes;
+    std::vector<RemoteItem> items;
+    for (const SyncError& e :
+         {client.changesSince({}, &changes), client.fetch({QStringLiteral("/a.ics")}, &items),
+          client.put(QStringLiteral("/a.ics"), "BEGIN:VCALENDAR", {}, nullptr),
+          client.remove(QStringLiteral("/a.ics"), "\"1\"")})
+        QCOMPARE(e.kind, SyncError::Kind::NoCalendar);
     QVERIFY(client.requestCounts().empty());
 }
 
