@@ -47,7 +47,9 @@ constexpr const char* QtOptionsWithValue[] = {"platform",
                                               "stylesheet",
                                               "session",
                                               "qmljsdebugger"};
-constexpr const char* QtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+// X11's "-sync" (synchronous calls, for debugging) is not among them: the name is the sync
+// command's.
+constexpr const char* QtFlags[] = {"reverse", "widgetcount", "nograb", "dograb"};
 
 const QCommandLineOption Add(
     QStringLiteral("add"),

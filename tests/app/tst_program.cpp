@@ -360,6 +360,18 @@ void TestProgram::answersTheCommandLineWithoutADisplay_data()
         << "--agenda and --add cannot be given together.";
     QTest::addRow("unknown option after the agenda")
         << QStringList{u"--agenda"_s, u"--today"_s} << 2 << "" << tryHelp;
+    QTest::addRow("--help describes --sync")
+        << QStringList{u"--help"_s} << 0 << "KELVARO_SYNC_PASSWORD"
+        << "";
+    QTest::addRow("an option of --sync alone")
+        << QStringList{u"--server"_s, u"https://example.org/"_s} << 2 << ""
+        << "--server goes with --sync.";
+    QTest::addRow("--sync with --add")
+        << QStringList{u"--sync"_s, u"--add"_s, u"today"_s, u"Dentist"_s} << 2 << ""
+        << "--add and --sync cannot be given together.";
+    QTest::addRow("--sync of two files")
+        << QStringList{u"--sync"_s, u"a.rmf"_s, u"b.rmf"_s} << 2 << ""
+        << "--sync reads one file, not 2.";
 }
 
 void TestProgram::answersTheCommandLineWithoutADisplay()

@@ -136,18 +136,23 @@ public:
             saveMessageChange(m_ctx, MessageChange::alarmTime(date, title, time, !time.isEmpty())));
     }
 
-    Run sync(const QUrl& server, const QString& user, const QString& password,
-             const QStringList& extra = {})
+    Run sync(const QUrl& server, const QString& user, const QString& password)
+    {
+        QStringList arguments{QStringLiteral("--server"), server.toString()};
+        if (!user.isEmpty())
+            arguments << QStringLiteral("--user") << user;
+        return run(arguments, password);
+    }
+
+    // `Kelvaro --sync FILE` with these arguments, the password (if any) in the environment.
+    Run run(const QStringList& arguments, const QString& password)
     {
         QProcess process;
         QProcessEnvironment env = m_copy.environment();
-        env.insert(QStringLiteral("KELVARO_SYNC_PASSWORD"), password);
+        if (!password.isEmpty())
+            env.insert(QStringLiteral("KELVARO_SYNC_PASSWORD"), password);
         process.setProcessEnvironment(env);
-        QStringList arguments{QStringLiteral("--sync"), file(), QStringLiteral("--server"),
-                              server.toString()};
-        if (!user.isEmpty())
-            arguments << QStringLiteral("--user") << user;
-        process.start(m_copy.program, arguments + extra);
+        process.start(m_copy.program, QStringList{QStringLiteral("--sync"), file()} + arguments);
         Run run;
         if (!process.waitForFinished(120'000))
             return run;

@@ -14,6 +14,7 @@
 using namespace kelvaro;
 using namespace kelvaro::test;
 using Kind = CalDavServer::Kind;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -60,6 +61,8 @@ private slots:
     void interruptedSyncResumes();
     void failuresLeaveTheFileAlone_data();
     void failuresLeaveTheFileAlone();
+    void wrongAccountsAreRefused_data();
+    void wrongAccountsAreRefused();
 
 private:
     static void servers()
@@ -394,6 +397,40 @@ void TestSync::failuresLeaveTheFileAlone()
     QVERIFY(!run.err.contains(s.password()));
     QCOMPARE(computer.bytes(), file);
     QCOMPARE(computer.stateBytes(), state);
+}
+
+void TestSync::wrongAccountsAreRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no address") << QStringList{u"--user"_s, u"anna"_s} << QStringLiteral("pw")
+                                << QStringLiteral("--sync needs the calendar's address");
+    QTest::newRow("password in the address")
+        << QStringList{u"--server"_s, u"https://anna:secret@cloud.example.org/"_s}
+        << QStringLiteral("pw") << QStringLiteral("not in the address");
+    QTest::newRow("no password") << QStringList{u"--server"_s, u"https://cloud.example.org/"_s,
+                                                u"--user"_s, u"anna"_s}
+                                 << QString() << QStringLiteral("KELVARO_SYNC_PASSWORD");
+    QTest::newRow("not a web address")
+        << QStringList{u"--server"_s, u"ftp://cloud.example.org/"_s} << QStringLiteral("pw")
+        << QStringLiteral("not an http:// or https:// address");
+}
+
+void TestSync::wrongAccountsAreRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, password);
+    QFETCH(QString, reason);
+    SyncComputer computer;
+    computer.write({SyncComputer::message(Today.addDays(3), QStringLiteral("Dentist"))});
+    const QByteArray file = computer.bytes();
+    const SyncComputer::Run run = computer.run(arguments, password);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(reason), qPrintable(run.err));
+    QVERIFY(!run.err.contains(QStringLiteral("secret")));
+    QCOMPARE(computer.bytes(), file);
+    QVERIFY(computer.stateBytes().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSync)
