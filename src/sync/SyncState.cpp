@@ -33,7 +33,8 @@ std::optional<SyncState> parse(const QByteArray& bytes)
     state.user = root.value(str("user")).toString();
     state.calendar = QUrl(root.value(str("calendar")).toString());
     state.token = root.value(str("token")).toString().toUtf8();
-    for (const QJsonValue& value : root.value(str("items")).toArray()) {
+    const QJsonArray items = root.value(str("items")).toArray();
+    for (const QJsonValue value : items) {
         const QJsonObject item = value.toObject();
         std::optional<MessageTable::Row> record =
             recordFromJson(item.value(str("record")).toArray());
