@@ -1,0 +1,63 @@
+#pragma once
+
+#include "store/SyncAccount.h"
+#include "sync/SyncRun.h"
+
+#include <QDateTime>
+#include <QObject>
+
+#include <memory>
+
+namespace kelvaro {
+class Clock;
+}
+
+namespace kelvaro::sync {
+
+// How the running program's syncs have gone.
+struct SyncStatus {
+    QDateTime lastSuccess; // invalid: not yet
+    QDateTime lastAttempt; // invalid: not yet
+    SyncError lastError;   // of the last attempt; None when it succeeded
+    bool running = false;
+};
+
+// Syncs a message file with the account's calendar in a thread of its own, so that no window
+// ever waits for the network: the sync reads the file, merges and saves as `Kelvaro --sync` does,
+// and the program sees what it wrote through its watch of the file.
+class BackgroundSync : public QObject {
+    Q_OBJECT
+
+public:
+    BackgroundSync(const Clock& clock, QObject* parent = nullptr);
+    ~BackgroundSync() override;
+
+    // The account and its password; a sync under way finishes with the old one. An account
+    // without a server syncs nothing.
+    void setAccount(const SyncAccount& account, const QString& password);
+    const SyncAccount& account() const;
+    bool hasAccount() const;
+
+    // The message file to sync (the one the program has open).
+    void setMessageFile(const QString& path);
+
+    // Starts a sync, or, while one runs, one more right after it.
+    void syncNow();
+
+    // At exit: waits at most ms for a sync under way, then breaks it off. What it did not send
+    // goes with the next sync. Returns whether no sync was left running.
+    bool finish(int ms);
+
+    SyncStatus status() const;
+
+signals:
+    void statusChanged();
+    // A sync ended: its outcome, for the status and the notices.
+    void finished(const kelvaro::sync::SyncOutcome& outcome);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace kelvaro::sync
