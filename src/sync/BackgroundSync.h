@@ -40,6 +40,9 @@ public:
 
     // The message file to sync (the one the program has open).
     void setMessageFile(const QString& path);
+    // What an event taken in gets that the calendar does not say: the options' days of advance
+    // warning and alarm sound.
+    void setDefaults(quint8 advanceDays, const QString& alarmSound);
 
     // Starts a sync, or, while one runs, one more right after it.
     void syncNow();
