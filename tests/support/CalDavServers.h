@@ -115,13 +115,22 @@ public:
     }
 
     // Makes an empty calendar collection named name (a fresh name when empty) and returns its
-    // address; empty with *problem set when the server refused.
-    QUrl makeCalendar(QString name, QString* problem)
+    // address; empty with *problem set when the server refused. components: what it may hold
+    // ("VTODO"), when not the server's choice.
+    QUrl makeCalendar(QString name, QString* problem, const QString& components = {})
     {
         if (name.isEmpty())
             name = QUuid::createUuid().toString(QUuid::Id128);
         const QUrl url = serverUrl().resolved(QUrl(homePath() + name + u'/'));
-        const int status = request("MKCALENDAR", url);
+        QByteArray body;
+        if (!components.isEmpty()) {
+            body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                   "<c:mkcalendar xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\">"
+                   "<d:set><d:prop><c:supported-calendar-component-set><c:comp name=\"" +
+                   components.toUtf8() +
+                   "\"/></c:supported-calendar-component-set></d:prop></d:set></c:mkcalendar>";
+        }
+        const int status = request("MKCALENDAR", url, body);
         if (status != 201) {
             *problem = QStringLiteral("MKCALENDAR %1 answered %2: %3")
                            .arg(url.toString())
@@ -137,6 +146,8 @@ public:
     int request(const QByteArray& method, const QUrl& url, const QByteArray& body = {})
     {
         QNetworkRequest request(url);
+        if (!body.isEmpty())
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/xml"));
         request.setRawHeader("Authorization",
                              "Basic " + (user() + u':' + password()).toUtf8().toBase64());
         if (m_kind == Kind::RadicaleTls) {

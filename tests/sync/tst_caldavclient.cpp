@@ -100,6 +100,7 @@ private slots:
 
     void discovers_data();
     void discovers();
+    void discoversOnlyACalendarOfEvents();
     void writesOnlyOverTheVersionSeen_data();
     void writesOnlyOverTheVersionSeen();
     void listsWhatThePhoneChanged_data();
@@ -206,6 +207,34 @@ void TestCalDavClient::discovers()
     CollectionChanges changes;
     QVERIFY(!client.changesSince({}, &changes));
     QVERIFY(changes.complete);
+}
+
+void TestCalDavClient::discoversOnlyACalendarOfEvents()
+{
+    // On Radicale: Xandikos makes every calendar hold every kind of component.
+    CalDavServer own(Kind::Radicale);
+    const QString why = own.start();
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    QString problem;
+    QVERIFY2(
+        !own.makeCalendar(QStringLiteral("tasks"), &problem, QStringLiteral("VTODO")).isEmpty(),
+        qPrintable(problem));
+    QCOMPARE(own.request("DELETE", own.calendarUrl()) / 100, 2);
+
+    // Only a calendar of tasks: none to sync with.
+    CalDavClient client({own.serverUrl(), own.user(), own.password()});
+    SyncError error = client.discover();
+    QCOMPARE(error.kind, SyncError::Kind::NoCalendar);
+    QCOMPARE(error.text, QStringLiteral("Kelvaro found no calendar of events at %1.")
+                             .arg(own.serverUrl().toString()));
+    QVERIFY(client.calendarUrl().isEmpty());
+
+    const QUrl events =
+        own.makeCalendar(QStringLiteral("events"), &problem, QStringLiteral("VEVENT"));
+    QVERIFY2(!events.isEmpty(), qPrintable(problem));
+    error = client.discover();
+    QVERIFY2(!error, qPrintable(describe(error)));
+    QCOMPARE(client.calendarUrl(), events);
 }
 
 void TestCalDavClient::writesOnlyOverTheVersionSeen_data()
