@@ -56,7 +56,7 @@ public:
             m_port = freePort();
             if (m_port == 0)
                 return QStringLiteral("no free port on 127.0.0.1");
-            if (const QString why = prepare(); !why.isEmpty())
+            if (QString why = prepare(); !why.isEmpty())
                 return why;
         }
         m_process.setProgram(QStringLiteral("/usr/bin/python3"));
@@ -66,7 +66,7 @@ public:
         if (!m_process.waitForStarted(5000))
             return QStringLiteral("%1 did not start: %2")
                 .arg(name(m_kind), m_process.errorString());
-        if (const QString why = waitForPort(); !why.isEmpty())
+        if (QString why = waitForPort(); !why.isEmpty())
             return why;
         if (first && m_kind != Kind::Xandikos) {
             // Radicale makes the user's own collection on the first request; the calendar in it
@@ -121,7 +121,7 @@ public:
     {
         if (name.isEmpty())
             name = QUuid::createUuid().toString(QUuid::Id128);
-        const QUrl url = serverUrl().resolved(QUrl(homePath() + name + u'/'));
+        QUrl url = serverUrl().resolved(QUrl(homePath() + name + u'/'));
         QByteArray body;
         if (!components.isEmpty()) {
             body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
@@ -198,7 +198,7 @@ private:
             return {};
         const bool tls = m_kind == Kind::RadicaleTls;
         if (tls) {
-            const QString why =
+            QString why =
                 run(QStringLiteral("openssl"),
                     {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
                      QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
@@ -211,7 +211,7 @@ private:
             if (!why.isEmpty())
                 return why;
         }
-        if (const QString why = write(QStringLiteral("users"), user() + u':' + password() + u'\n');
+        if (QString why = write(QStringLiteral("users"), user() + u':' + password() + u'\n');
             !why.isEmpty())
             return why;
         const QString config =
