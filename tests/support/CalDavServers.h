@@ -56,7 +56,7 @@ public:
             m_port = freePort();
             if (m_port == 0)
                 return QStringLiteral("no free port on 127.0.0.1");
-            if (const QString why = prepare(); !why.isEmpty())
+            if (QString why = prepare(); !why.isEmpty())
                 return why;
         }
         m_process.setProgram(QStringLiteral("/usr/bin/python3"));
@@ -66,7 +66,7 @@ public:
         if (!m_process.waitForStarted(5000))
             return QStringLiteral("%1 did not start: %2")
                 .arg(name(m_kind), m_process.errorString());
-        if (const QString why = waitForPort(); !why.isEmpty())
+        if (QString why = waitForPort(); !why.isEmpty())
             return why;
         if (first && m_kind != Kind::Xandikos) {
             // Radicale makes the user's own collection on the first request; the calendar in it
@@ -115,13 +115,22 @@ public:
     }
 
     // Makes an empty calendar collection named name (a fresh name when empty) and returns its
-    // address; empty with *problem set when the server refused.
-    QUrl makeCalendar(QString name, QString* problem)
+    // address; empty with *problem set when the server refused. components: what it may hold
+    // ("VTODO"), when not the server's choice.
+    QUrl makeCalendar(QString name, QString* problem, const QString& components = {})
     {
         if (name.isEmpty())
             name = QUuid::createUuid().toString(QUuid::Id128);
-        const QUrl url = serverUrl().resolved(QUrl(homePath() + name + u'/'));
-        const int status = request("MKCALENDAR", url);
+        QUrl url = serverUrl().resolved(QUrl(homePath() + name + u'/'));
+        QByteArray body;
+        if (!components.isEmpty()) {
+            body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                   "<c:mkcalendar xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\">"
+                   "<d:set><d:prop><c:supported-calendar-component-set><c:comp name=\"" +
+                   components.toUtf8() +
+                   "\"/></c:supported-calendar-component-set></d:prop></d:set></c:mkcalendar>";
+        }
+        const int status = request("MKCALENDAR", url, body);
         if (status != 201) {
             *problem = QStringLiteral("MKCALENDAR %1 answered %2: %3")
                            .arg(url.toString())
@@ -137,6 +146,8 @@ public:
     int request(const QByteArray& method, const QUrl& url, const QByteArray& body = {})
     {
         QNetworkRequest request(url);
+        if (!body.isEmpty())
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/xml"));
         request.setRawHeader("Authorization",
                              "Basic " + (user() + u':' + password()).toUtf8().toBase64());
         if (m_kind == Kind::RadicaleTls) {
@@ -188,7 +199,7 @@ private:
             return {};
         const bool tls = m_kind == Kind::RadicaleTls;
         if (tls) {
-            const QString why =
+            QString why =
                 run(QStringLiteral("openssl"),
                     {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
                      QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
@@ -201,7 +212,7 @@ private:
             if (!why.isEmpty())
                 return why;
         }
-        if (const QString why = write(QStringLiteral("users"), user() + u':' + password() + u'\n');
+        if (QString why = write(QStringLiteral("users"), user() + u':' + password() + u'\n');
             !why.isEmpty())
             return why;
         const QString config =

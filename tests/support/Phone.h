@@ -83,7 +83,7 @@ private:
             return {};
         }
         QJsonParseError error;
-        const QJsonDocument answer = QJsonDocument::fromJson(p.readAllStandardOutput(), &error);
+        QJsonDocument answer = QJsonDocument::fromJson(p.readAllStandardOutput(), &error);
         if (error.error != QJsonParseError::NoError)
             m_problem = QStringLiteral("phone %1: %2").arg(command.join(u' '), error.errorString());
         return answer;

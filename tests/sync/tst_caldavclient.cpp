@@ -55,39 +55,52 @@ QByteArray calendarText(const QString& uid, const QString& summary)
         .toUtf8();
 }
 
-// A server that answers every request with one redirect, for where the real servers send no
-// such answer: to another host or port, or back to itself without end.
-class Redirector : public QObject {
+// A server with one scripted answer per method ("*" for any other), for what the real servers
+// never answer: a redirect to another host or port, or back to itself without end; no
+// sync-collection. "%1" in an answer is the server's own port.
+class ScriptedServer : public QObject {
 public:
-    // location: where it sends every request; "%1" in it is its own port.
-    explicit Redirector(const QByteArray& location)
+    struct Answer {
+        QByteArray status;  // "207 Multi-Status"
+        QByteArray headers; // each ending in CR LF
+        QByteArray body;
+    };
+
+    explicit ScriptedServer(std::map<QByteArray, Answer> answers) : m_answers(std::move(answers))
     {
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    // Answers once the request's head is in, whatever pieces it came in.
-                    const QByteArray seen =
-                        socket->property("seen").toByteArray() + socket->readAll();
-                    socket->setProperty("seen", seen);
-                    if (!seen.contains("\r\n\r\n") || socket->property("done").toBool())
-                        return;
-                    socket->setProperty("done", true);
-                    ++requests;
-                    socket->write("HTTP/1.1 301 Moved Permanently\r\nLocation: " + m_location +
-                                  "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-                    socket->disconnectFromHost();
-                });
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
             }
         });
         m_server.listen(QHostAddress::LocalHost, 0);
-        m_location = QByteArray(location).replace("%1", QByteArray::number(port()));
     }
     quint16 port() const { return m_server.serverPort(); }
-    int requests = 0;
+    QByteArrayList methods; // of the requests answered, in order
 
 private:
+    // Answers once the request's head is in, whatever pieces it came in; the body is not read.
+    void answer(QTcpSocket* socket)
+    {
+        const QByteArray seen = socket->property("seen").toByteArray() + socket->readAll();
+        socket->setProperty("seen", seen);
+        if (!seen.contains("\r\n\r\n") || socket->property("done").toBool())
+            return;
+        socket->setProperty("done", true);
+        const QByteArray method = seen.left(seen.indexOf(' '));
+        methods << method;
+        const auto found = m_answers.find(method);
+        const Answer& a = found != m_answers.end() ? found->second : m_answers.at("*");
+        const QByteArray ownPort = QByteArray::number(port());
+        const QByteArray body = QByteArray(a.body).replace("%1", ownPort);
+        socket->write("HTTP/1.1 " + a.status + "\r\n" +
+                      QByteArray(a.headers).replace("%1", ownPort) + "Content-Length: " +
+                      QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+
     QTcpServer m_server;
-    QByteArray m_location;
+    std::map<QByteArray, Answer> m_answers;
 };
 
 } // namespace
@@ -100,6 +113,7 @@ private slots:
 
     void discovers_data();
     void discovers();
+    void discoversOnlyACalendarOfEvents();
     void writesOnlyOverTheVersionSeen_data();
     void writesOnlyOverTheVersionSeen();
     void listsWhatThePhoneChanged_data();
@@ -119,6 +133,8 @@ private slots:
     void refusesPlainHttpToAnotherComputer();
     void followsRedirectsOnlyOnTheSameServer_data();
     void followsRedirectsOnlyOnTheSameServer();
+    void listsEveryEtagWithoutSyncCollection_data();
+    void listsEveryEtagWithoutSyncCollection();
     void asksForNothingBeforeTheCalendarIsKnown();
     void failsWithoutConnection();
     void failsWhenNoAnswerComes();
@@ -206,6 +222,34 @@ void TestCalDavClient::discovers()
     CollectionChanges changes;
     QVERIFY(!client.changesSince({}, &changes));
     QVERIFY(changes.complete);
+}
+
+void TestCalDavClient::discoversOnlyACalendarOfEvents()
+{
+    // On Radicale: Xandikos makes every calendar hold every kind of component.
+    CalDavServer own(Kind::Radicale);
+    const QString why = own.start();
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    QString problem;
+    QVERIFY2(
+        !own.makeCalendar(QStringLiteral("tasks"), &problem, QStringLiteral("VTODO")).isEmpty(),
+        qPrintable(problem));
+    QCOMPARE(own.request("DELETE", own.calendarUrl()) / 100, 2);
+
+    // Only a calendar of tasks: none to sync with.
+    CalDavClient client({own.serverUrl(), own.user(), own.password()});
+    SyncError error = client.discover();
+    QCOMPARE(error.kind, SyncError::Kind::NoCalendar);
+    QCOMPARE(error.text, QStringLiteral("Kelvaro found no calendar of events at %1.")
+                             .arg(own.serverUrl().toString()));
+    QVERIFY(client.calendarUrl().isEmpty());
+
+    const QUrl events =
+        own.makeCalendar(QStringLiteral("events"), &problem, QStringLiteral("VEVENT"));
+    QVERIFY2(!events.isEmpty(), qPrintable(problem));
+    error = client.discover();
+    QVERIFY2(!error, qPrintable(describe(error)));
+    QCOMPARE(client.calendarUrl(), events);
 }
 
 void TestCalDavClient::writesOnlyOverTheVersionSeen_data()
@@ -566,7 +610,8 @@ void TestCalDavClient::followsRedirectsOnlyOnTheSameServer()
     QFETCH(int, kind);
     QFETCH(QString, text);
     QFETCH(int, requests);
-    Redirector redirector(location);
+    ScriptedServer redirector(
+        {{"*", {"301 Moved Permanently", "Location: " + location + "\r\n", {}}}});
     const QUrl url(QStringLiteral("http://127.0.0.1:%1/").arg(redirector.port()));
     CalDavClient client({url, QStringLiteral("u"), QStringLiteral("secret")});
     client.setCalendarUrl(url);
@@ -574,7 +619,60 @@ void TestCalDavClient::followsRedirectsOnlyOnTheSameServer()
         client.put(client.hrefForUid(QStringLiteral("x")), "BEGIN:VCALENDAR", {}, nullptr);
     QCOMPARE(int(error.kind), kind);
     QCOMPARE(error.text, text.arg(redirector.port()));
-    QCOMPARE(redirector.requests, requests);
+    QCOMPARE(redirector.methods.size(), requests);
+}
+
+void TestCalDavClient::listsEveryEtagWithoutSyncCollection_data()
+{
+    QTest::addColumn<QByteArray>("refusal");
+    QTest::addColumn<QByteArray>("token");
+    QTest::addColumn<QByteArrayList>("methods");
+    QTest::newRow("not implemented, first sync")
+        << QByteArray("501 Not Implemented") << QByteArray()
+        << QByteArrayList{"REPORT", "PROPFIND"};
+    QTest::newRow("forbidden, with an old token")
+        << QByteArray("403 Forbidden") << QByteArray("old-token")
+        << QByteArrayList{"REPORT", "REPORT", "PROPFIND"};
+}
+
+void TestCalDavClient::listsEveryEtagWithoutSyncCollection()
+{
+    QFETCH(QByteArray, refusal);
+    QFETCH(QByteArray, token);
+    QFETCH(QByteArrayList, methods);
+    const QByteArray listing =
+        "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\" "
+        "xmlns:x=\"http://calendarserver.org/ns/\">"
+        "<d:response><d:href>/cal/</d:href><d:propstat><d:prop><d:resourcetype><d:collection/>"
+        "</d:resourcetype><x:getctag>ctag-9</x:getctag><d:getetag>\"dir\"</d:getetag></d:prop>"
+        "<d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>"
+        "<d:response><d:href>/cal/a.ics</d:href><d:propstat><d:prop><d:getetag>\"1\"</d:getetag>"
+        "<d:resourcetype/></d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>"
+        "<d:response><d:href>/cal/sub/</d:href><d:propstat><d:prop><d:resourcetype>"
+        "<d:collection/></d:resourcetype></d:prop><d:status>HTTP/1.1 200 OK</d:status>"
+        "</d:propstat></d:response>"
+        "<d:response><d:href>http://127.0.0.1:%1/cal/b%20c.ics</d:href><d:propstat><d:prop>"
+        "<d:getetag>\"2\"</d:getetag></d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat>"
+        "</d:response></d:multistatus>";
+    ScriptedServer server(
+        {{"REPORT", {refusal, {}, {}}},
+         {"PROPFIND", {"207 Multi-Status", "Content-Type: application/xml\r\n", listing}}});
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/cal/").arg(server.port()));
+    CalDavClient client({url, QStringLiteral("u"), QStringLiteral("secret")});
+    client.setCalendarUrl(url);
+
+    CollectionChanges changes;
+    changes.removed.push_back(QStringLiteral("/left/over.ics"));
+    const SyncError error = client.changesSince(token, &changes);
+    QVERIFY2(!error, qPrintable(describe(error)));
+    QVERIFY(changes.complete);
+    QCOMPARE(changes.token, QByteArray("ctag-9"));
+    QCOMPARE(hrefsOf(changes.changed),
+             sorted({QStringLiteral("/cal/a.ics"), QStringLiteral("/cal/b c.ics")}));
+    for (const RemoteItem& item : changes.changed)
+        QCOMPARE(item.etag, item.href == u"/cal/a.ics" ? QByteArray("\"1\"") : QByteArray("\"2\""));
+    QVERIFY(changes.removed.empty());
+    QCOMPARE(server.methods, methods);
 }
 
 void TestCalDavClient::asksForNothingBeforeTheCalendarIsKnown()
