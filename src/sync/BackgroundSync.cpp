@@ -171,7 +171,8 @@ void BackgroundSync::syncNow()
     d->status.lastAttempt = d->clock.now();
     emit statusChanged();
     Worker* worker = d->worker;
-    QMetaObject::invokeMethod(worker, [worker, job] { worker->run(job); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker, [worker, job] { worker->run(job); }, Qt::QueuedConnection);
 }
 
 bool BackgroundSync::finish(int ms)

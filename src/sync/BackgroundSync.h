@@ -5,7 +5,6 @@
 
 #include <QDateTime>
 #include <QObject>
-
 #include <memory>
 
 namespace kelvaro {

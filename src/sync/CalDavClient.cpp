@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <atomic>
+#include <functional>
 
 namespace kelvaro::sync {
 
@@ -86,6 +88,17 @@ QByteArray propfindBody(std::initializer_list<std::pair<const QString*, const ch
 
 } // namespace
 
+namespace {
+
+SyncError brokenOff()
+{
+    return {SyncError::Kind::NoConnection,
+            QStringLiteral("The sync was broken off; what was not sent goes with the next one."),
+            0};
+}
+
+} // namespace
+
 struct CalDavClient::Private {
     Account account;
     QUrl calendar;
@@ -93,6 +106,11 @@ struct CalDavClient::Private {
     std::map<QByteArray, int> counts;
     qsizetype answerLimit = davAnswerLimit;
     int timeoutMs = 30'000;
+    // Set from another thread to break the sync off: the request under way is ended through
+    // the event loop it waits in, and no later one is sent.
+    std::atomic<bool> cancelled{false};
+    QObject context;                  // the client's thread, for the cancel posted to it
+    std::function<void()> stopAnswer; // ends the request under way
 
     // An answer, or why there is none.
     struct Answer {
@@ -172,6 +190,10 @@ CalDavClient::Private::Answer CalDavClient::Private::sendOnce(const QByteArray& 
     Answer answer;
     answer.url = url;
     const QString host = url.host();
+    if (cancelled) {
+        answer.error = brokenOff();
+        return answer;
+    }
     const QString scheme = url.scheme().toLower();
     if (scheme != u"https" && !(scheme == u"http" && isThisComputer(host))) {
         answer.error = {SyncError::Kind::Refused,
@@ -253,10 +275,21 @@ CalDavClient::Private::Answer CalDavClient::Private::sendOnce(const QByteArray& 
         reply->abort();
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    stopAnswer = [&] {
+        if (!stopped) {
+            stopped = brokenOff();
+            reply->abort();
+        }
+    };
     timeout.start(timeoutMs);
+    if (cancelled && !stopped) {
+        stopped = brokenOff();
+        reply->abort();
+    }
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     timeout.stop();
+    stopAnswer = nullptr;
     if (!stopped)
         takeData();
 
@@ -614,6 +647,19 @@ void CalDavClient::setAnswerLimit(qsizetype bytes)
 void CalDavClient::setTimeout(int milliseconds)
 {
     d->timeoutMs = milliseconds;
+}
+
+void CalDavClient::cancel()
+{
+    d->cancelled = true;
+    // The client's thread waits for an answer in an event loop of its own, which takes this.
+    QMetaObject::invokeMethod(
+        &d->context,
+        [this] {
+            if (d->stopAnswer)
+                d->stopAnswer();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace kelvaro::sync

@@ -96,6 +96,10 @@ public:
     // The href for a new resource of this UID inside the calendar (the UID made safe for a path).
     QString hrefForUid(const QString& uid) const;
 
+    // Breaks the sync off from any thread: the request under way ends with NoConnection, and
+    // every later one fails at once without being sent.
+    void cancel();
+
     // Requests sent so far, by method ("PUT", "DELETE", "REPORT", "PROPFIND", "GET"), for the
     // tests and the benchmarks.
     const std::map<QByteArray, int>& requestCounts() const;
