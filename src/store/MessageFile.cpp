@@ -287,6 +287,7 @@ bool SaveMessages(StoreContext& ctx)
     s.MessageFileSeen = FileIdentity::of(s.MessageFile, bytes);
     noteSavedEdits(s);
     s.UnsavedChanges.clear();
+    announceMessagesSaved(ctx);
     // Told once the file is written: a notice waits for its two seconds.
     if (merged) {
         ctx.ui.updateBoard();

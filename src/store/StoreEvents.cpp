@@ -16,4 +16,10 @@ void announceMessagesChanged(const StoreContext& ctx)
         emit ctx.events->messagesChanged();
 }
 
+void announceMessagesSaved(const StoreContext& ctx)
+{
+    if (ctx.events)
+        emit ctx.events->messagesSaved();
+}
+
 } // namespace kelvaro

@@ -22,10 +22,13 @@ signals:
     // The message table was replaced by the message file's new version, written by another
     // program: rows a window took from the table before are no longer the ones it holds.
     void messagesChanged();
+    // The message file was written with the table's changes: something for the calendar sync.
+    void messagesSaved();
 };
 
 // The announcements of the store's routines; nothing happens for a context without events.
 void announceSettingsChanged(const StoreContext& ctx);
 void announceMessagesChanged(const StoreContext& ctx);
+void announceMessagesSaved(const StoreContext& ctx);
 
 } // namespace kelvaro

@@ -115,6 +115,7 @@ void BackgroundSync::setAccount(const SyncAccount& account, const QString& passw
 {
     d->account = account;
     d->password = password;
+    emit accountChanged();
 }
 
 const SyncAccount& BackgroundSync::account() const

@@ -54,6 +54,8 @@ public:
 
 signals:
     void statusChanged();
+    // setAccount gave another account (the dialog's OK).
+    void accountChanged();
     // A sync ended: its outcome, for the status and the notices.
     void finished(const kelvaro::sync::SyncOutcome& outcome);
 

@@ -45,9 +45,10 @@ public:
     void showNotes() override { asked(QStringLiteral("notes")); }
     void showHelp() override { asked(QStringLiteral("help")); }
     void showAbout() override { asked(QStringLiteral("about")); }
+    void showSync() override { asked(QStringLiteral("sync")); }
 
     // The windows asked for, by kind: "editor", "picker", "alarm", "missed alarms",
-    // "calendar file", "list", "options", "countdown", "notes", "help", "about".
+    // "calendar file", "list", "options", "countdown", "notes", "help", "about", "sync".
     QStringList opened;
     // Each batch of missed alarms the window was asked to show, in order.
     QList<QList<MissedAlarm>> missedAlarms;

@@ -20,6 +20,7 @@ class Board;
 class FileWatch;
 class SingleInstance;
 class Sound;
+class SyncSchedule;
 class TickTimer;
 class TrayMinimizer;
 class Twips;
@@ -74,6 +75,9 @@ public:
     // Tests put a recorder in its place.
     void setEndProcess(std::function<void()> endProcess);
 
+    // When the program syncs with its calendar account; none: it never syncs.
+    void setSyncSchedule(SyncSchedule* schedule) { m_syncSchedule = schedule; }
+
     // The tray icon's pop-up menu, its first item the default.
     QMenu* trayMenu() const;
 
@@ -112,6 +116,8 @@ public slots:
     void mSave_As_Click();
     void mImport_ics_Click();
     void mExport_ics_Click();
+    void mSync_Click();
+    void mSyncNow_Click();
     void mQuit_Click();
     void mSound_Click();
     void mSpecialSound_Click();
@@ -171,6 +177,7 @@ private:
     WindowOpening& m_windows;
     std::function<void()> m_endProcess;
     FileWatch* m_messageWatch = nullptr;
+    SyncSchedule* m_syncSchedule = nullptr;
     bool m_unloading = false;
     std::function<QString()> m_systemDateFormat;
     QString m_startDateFormat;

@@ -3,6 +3,7 @@
 #include "gui/mainwindow/ClockIconText.h"
 #include "gui/mainwindow/IconClock.h"
 #include "gui/mainwindow/MainForm.h"
+#include "gui/mainwindow/SyncSchedule.h"
 #include "gui/mainwindow/TickTimer.h"
 #include "gui/mainwindow/TrayMinimizer.h"
 #include "gui/mainwindow/WindowOpening.h"
@@ -82,6 +83,9 @@ bool MainForm::rollOverTo(const QString& today)
     collectMissedAlarms();
     UpdateBoard();
     showMissedAlarms();
+    // A new day after a resume or a jump of the clock: the calendar may have moved on too.
+    if (m_syncSchedule)
+        m_syncSchedule->resumed();
     return true;
 }
 
@@ -113,8 +117,10 @@ void MainForm::Update_Delay_Timer()
 {
     UpdateBoard();
     Update_Delay->stop();
-    // The alarms missed before the start come once the board is up.
+    // The alarms missed before the start come once the board is up, and the first sync then.
     showMissedAlarms();
+    if (m_syncSchedule)
+        m_syncSchedule->start();
 }
 
 void MainForm::Auto_Close_Timer_Timer()

@@ -1,6 +1,7 @@
 // Coming up and going down: the load sequence of the main window, and its exit sequence whatever
 // starts it (Exit, the tray's Close, the close box).
 #include "gui/mainwindow/MainForm.h"
+#include "gui/mainwindow/SyncSchedule.h"
 #include "gui/mainwindow/TickTimer.h"
 #include "gui/widgets/Twips.h"
 #include "gui/widgets/WindowRoutines.h"
@@ -95,6 +96,9 @@ bool MainForm::Form_Unload()
         setWindowState(windowState() & ~Qt::WindowMinimized);
     if (m_state.RemoveOutdatedOption)
         RemoveOutdated(m_ctx);
+    // A sync under way gets a few seconds; what it did not send goes next time.
+    if (m_syncSchedule)
+        m_syncSchedule->finish();
     // Only a program that looked for missed alarms at its start may say it has seen them all: a
     // refused launch that comes here would otherwise hide them from the next start.
     if (m_lastAlarmCheck.isValid()) {

@@ -43,6 +43,9 @@ void MainForm::buildMenus()
     item(mFile, "mImport_ics", "&Import iCalendar File...", this, &MainForm::mImport_ics_Click);
     item(mFile, "mExport_ics", "Ex&port iCalendar File...", this, &MainForm::mExport_ics_Click);
     mFile->addSeparator();
+    item(mFile, "mSync", "S&ync...", this, &MainForm::mSync_Click);
+    item(mFile, "mSyncNow", "Sync No&w", this, &MainForm::mSyncNow_Click);
+    mFile->addSeparator();
     item(mFile, "mQuit", "E&xit", this, &MainForm::mQuit_Click);
 
     QMenu* mEdit = menu(bar, "mEdit", "&Edit");

@@ -43,6 +43,8 @@ public:
     virtual void showNotes() = 0;
     virtual void showHelp() = 0;
     virtual void showAbout() = 0;
+    // The calendar account and its sync.
+    virtual void showSync() = 0;
 };
 
 } // namespace kelvaro
