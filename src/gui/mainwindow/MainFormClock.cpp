@@ -8,6 +8,7 @@
 #include "gui/mainwindow/WindowOpening.h"
 #include "store/MissedAlarms.h"
 
+#include <QAbstractEventDispatcher>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -115,6 +116,19 @@ void MainForm::Update_Delay_Timer()
     Update_Delay->stop();
     // The alarms missed before the start come once the board is up.
     showMissedAlarms();
+    if (m_trayIconDue) {
+        m_trayIconDue = false;
+        // When the program first has nothing else to do: the first page has been filled and
+        // painted by then. The mode as it is then, should the options have changed it meanwhile.
+        if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance())
+            connect(
+                loop, &QAbstractEventDispatcher::aboutToBlock, this,
+                [this] {
+                    if (m_state.MinimizeMode != u"ICON")
+                        IconUpdate(true);
+                },
+                Qt::SingleShotConnection);
+    }
 }
 
 void MainForm::Auto_Close_Timer_Timer()
