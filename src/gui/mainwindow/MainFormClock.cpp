@@ -18,6 +18,8 @@ namespace {
 
 constexpr int EverySecond = 1000;
 constexpr int EveryMinute = 60000;
+// How long after the minute begins the once-a-minute tick comes.
+constexpr int MinuteMargin = 100;
 
 } // namespace
 
@@ -53,8 +55,10 @@ void MainForm::Klok_Timer()
                        iconDateText(now.date(), m_locale));
     }
 
+    // Once a minute, a little after the minute begins: a tick that came late in the second would
+    // let a later one slip past the minute, and the clock would fall back to every second.
     if (!isNormalState() && now.time().second() == 0 && Klok->interval() != EveryMinute)
-        Klok->setInterval(EveryMinute);
+        Klok->setInterval(EveryMinute, EveryMinute - now.time().msec() + MinuteMargin);
 
     if (m_state.AlarmToday && !m_state.AlarmShowing)
         checkAlarms(now);
