@@ -49,6 +49,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     mark(split, "application (display connection)");
     EmptyWindow window(split, stay);
+    // Named before it is shown, so that its mapping can be told by its title.
+    window.setWindowTitle(QStringLiteral("Empty window"));
     // The main window's size, so both draw and send the same number of pixels.
     window.resize(638, 407);
     window.show();
