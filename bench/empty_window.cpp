@@ -2,6 +2,7 @@
 //
 //   bench_empty_window            quiet
 //   bench_empty_window --split    with where the time went on standard error
+//   bench_empty_window --stay     stays open: the yardstick for memory and for idle time
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QWidget>
@@ -19,7 +20,7 @@ void mark(bool on, const char* what)
 
 class EmptyWindow final : public QWidget {
 public:
-    explicit EmptyWindow(bool split) : m_split(split) {}
+    EmptyWindow(bool split, bool stay) : m_split(split), m_done(stay) {}
 
 protected:
     void paintEvent(QPaintEvent* event) override
@@ -44,9 +45,12 @@ int main(int argc, char* argv[])
 {
     sinceMain.start();
     const bool split = argc > 1 && qstrcmp(argv[1], "--split") == 0;
+    const bool stay = argc > 1 && qstrcmp(argv[1], "--stay") == 0;
     QApplication app(argc, argv);
     mark(split, "application (display connection)");
-    EmptyWindow window(split);
+    EmptyWindow window(split, stay);
+    // Named before it is shown, so that its mapping can be told by its title.
+    window.setWindowTitle(QStringLiteral("Empty window"));
     // The main window's size, so both draw and send the same number of pixels.
     window.resize(638, 407);
     window.show();

@@ -2,7 +2,9 @@
 // costliest kind, a settings file that reads cleanly and points at it, and the default sounds, so
 // that the program starts straight to its board with no notice or question on the way.
 //
-//   bench_prepare_folder FOLDER
+//   bench_prepare_folder FOLDER             the board's first page due today, no alarm due yet
+//   bench_prepare_folder FOLDER --ringing   an alarm due this minute: its window rings once the
+//                                           board is up, and stays open
 #include "BenchSupport.h"
 #include "store/DateLocale.h"
 #include "store/MessageFile.h"
@@ -18,8 +20,9 @@ using namespace kelvaro;
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    const bool ringing = argc == 3 && qstrcmp(argv[2], "--ringing") == 0;
+    if (argc != 2 && !ringing) {
+        std::fprintf(stderr, "usage: %s FOLDER [--ringing]\n", argv[0]);
         return 2;
     }
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
@@ -48,6 +51,14 @@ int main(int argc, char* argv[])
     }
 
     bench::fillWorstCase(state, locale);
+    if (ringing) {
+        // Every alarm this minute: the daily ones among them are due today.
+        const QString now = clock.now().toString(QStringLiteral("hh:mm"));
+        for (int i = 1; i <= state.MessageCount; ++i) {
+            if (!state.Messages(i, Field::AlarmTime).isBlank())
+                state.Messages(i, Field::AlarmTime) = now;
+        }
+    }
     QFile::remove(state.OptionsFile);
     if (!SaveMessages(ctx) || !WriteOptions(ctx)) {
         std::fprintf(stderr, "cannot write the message or settings file in %s\n", argv[1]);

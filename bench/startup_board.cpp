@@ -10,6 +10,7 @@
 //                                         empty page label
 #include "BenchSupport.h"
 #include "app/ProgramFolder.h"
+#include "app/TimeZone.h"
 #include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/OneWindowEach.h"
 #include "gui/mainwindow/TickTimer.h"
@@ -141,6 +142,7 @@ int main(int argc, char* argv[])
     const bool split = argc > 2 && qstrcmp(argv[2], "--split") == 0;
     const bool storeOnly = argc > 2 && qstrcmp(argv[2], "--store") == 0;
     const bool windowOnly = argc > 2 && qstrcmp(argv[2], "--window") == 0;
+    readTimeZoneOnce();
 
     TimedApplication app(argc, argv, split);
     QApplication::setApplicationName(QStringLiteral("Kelvaro"));

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/DisplayPlatform.h"
 #include "app/ProgramFolder.h"
+#include "app/TimeZone.h"
 #include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/OneWindowEach.h"
 #include "gui/mainwindow/WindowUserInterface.h"
@@ -17,6 +18,7 @@
 
 int main(int argc, char* argv[])
 {
+    kelvaro::readTimeZoneOnce();
     QCoreApplication::setApplicationName(QStringLiteral("Kelvaro"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KELVARO_VERSION));
     if (const std::optional<int> answered = kelvaro::runCommandLine(argc, argv))

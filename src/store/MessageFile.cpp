@@ -396,18 +396,21 @@ LoadOutcome readMessageFile(StoreContext& ctx, ReadMode mode)
     ++s.TableReads;
     // A table loaded from a file holds nothing the file does not.
     s.UnsavedChanges.clear();
-    s.MessageFileSeen = FileIdentity::current(s.MessageFile);
 
     if (!FileExists(s.MessageFile)) {
+        s.MessageFileSeen = FileIdentity::current(s.MessageFile);
         ctx.ui.messageBox(QStringLiteral("Error: Message file not found"), UserInterface::Critical);
         return LoadOutcome::Missing;
     }
     QString reason;
     const std::optional<QByteArray> bytes = readMessageBytes(s.MessageFile, &reason);
     if (!bytes) {
+        // What is there now, since the bytes read say nothing.
+        s.MessageFileSeen = FileIdentity::current(s.MessageFile);
         reportUnreadable(ctx, reason);
         return LoadOutcome::Unreadable;
     }
+    // Of the bytes read: the file is read and hashed once.
     s.MessageFileSeen = FileIdentity::of(s.MessageFile, *bytes);
     const MessageParse parse = parseMessages(decodeFileText(*bytes), s.Messages);
     s.MessageCount = static_cast<qint16>(parse.records);

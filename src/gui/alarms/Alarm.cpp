@@ -1,6 +1,7 @@
 #include "gui/alarms/Alarm.h"
 
 #include "gui/widgets/BgrColour.h"
+#include "gui/widgets/ClockBox.h"
 #include "gui/widgets/Controls.h"
 #include "gui/widgets/Twips.h"
 #include "gui/widgets/WindowRoutines.h"
@@ -26,6 +27,8 @@ constexpr int ClientWidth = 4215;
 constexpr int ClientHeight = 4320;
 constexpr int BoardSlots = 4;
 constexpr int SnoozeSeconds = 5 * 60;
+// How long after a new second the clocks' timer looks: a timer may fire a little early.
+constexpr int SecondMargin = 5;
 
 // An alarm time as a row or record holds it ("9:05", "09:05"), written "hh:mm"; a text that is no
 // time stays as it is.
@@ -55,9 +58,10 @@ QGroupBox* frame(QWidget* parent, const QString& name, const QString& caption, c
     return placed<QGroupBox>(parent, name, place, caption);
 }
 
+template <typename Box = QLineEdit>
 QLineEdit* boldBox(QWidget* parent, const QString& name, const QRect& place)
 {
-    auto* box = placed<QLineEdit>(parent, name, place);
+    auto* box = placed<Box>(parent, name, place);
     box->setReadOnly(true);
     QFont bold = box->font();
     bold.setPointSize(12);
@@ -137,7 +141,9 @@ void Alarm::buildControls()
         boldBox(alarmFrame, QStringLiteral("Alarm_Time_Text"), twips.rect(120, 300, 1695, 390));
     QGroupBox* nowFrame = frame(this, QStringLiteral("CurrentTimeFrame"),
                                 QStringLiteral("Current time"), twips.rect(2160, 120, 1935, 795));
-    This_Time = boldBox(nowFrame, QStringLiteral("This_Time"), twips.rect(120, 300, 1695, 390));
+    // The time changes every second: its box repaints itself alone.
+    This_Time =
+        boldBox<ClockBox>(nowFrame, QStringLiteral("This_Time"), twips.rect(120, 300, 1695, 390));
     for (QLineEdit* box : {Alarm_Time_Text, This_Time})
         box->setAlignment(Qt::AlignCenter);
 
@@ -171,6 +177,8 @@ void Alarm::buildControls()
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
+    // The first look within a tenth of a second of opening; from then on at each new second.
+    Timer1->setTimerType(Qt::PreciseTimer);
     Timer1->setInterval(100);
     connect(Timer1, &QTimer::timeout, this, &Alarm::Timer1_Timer);
 }
@@ -233,10 +241,18 @@ void Alarm::keyPressEvent(QKeyEvent* event)
 
 void Alarm::Timer1_Timer()
 {
-    This_Time->setText(m_clock.now().time().toString(QStringLiteral("hh:mm:ss")));
+    const QTime now = m_clock.now().time();
+    // Woken just after the next second begins, rather than ten times a second: the window may
+    // stay open for hours. A tick that came early finds the same second and changes nothing.
+    Timer1->setInterval(1000 - now.msec() + SecondMargin);
+    const QString time = now.toString(QStringLiteral("hh:mm:ss"));
+    if (time == m_clockText)
+        return;
+    m_clockText = time;
+    This_Time->setText(time);
     // The main window's clock tick that opened this window waits for it to close; its clock
     // shows the time on meanwhile.
-    m_board.setClockText(This_Time->text());
+    m_board.setClockText(time);
 }
 
 void Alarm::Command2_Click()

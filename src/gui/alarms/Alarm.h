@@ -87,6 +87,8 @@ private:
     QPushButton* Snooze_Button = nullptr;
     QPushButton* Command2 = nullptr;
     QTimer* Timer1 = nullptr;
+    // The time both clocks were last given: the timer's other looks change nothing.
+    QString m_clockText;
 };
 
 } // namespace kelvaro

@@ -4,6 +4,7 @@
 #include "gui/mainwindow/TickTimer.h"
 #include "gui/mainwindow/TrayMinimizer.h"
 #include "gui/widgets/BgrColour.h"
+#include "gui/widgets/ClockBox.h"
 #include "gui/widgets/Controls.h"
 #include "gui/widgets/Twips.h"
 #include "platform/FileWatch.h"
@@ -32,9 +33,10 @@ QGroupBox* frame(QWidget* parent, const QString& name, const QString& caption, c
     return placed<QGroupBox>(parent, name, place, caption);
 }
 
+template <typename Box = QLineEdit>
 QLineEdit* textBox(QWidget* parent, const QString& name, const QRect& place)
 {
-    auto* box = placed<QLineEdit>(parent, name, place);
+    auto* box = placed<Box>(parent, name, place);
     box->setReadOnly(true);
     return box;
 }
@@ -151,7 +153,9 @@ void MainForm::buildLeftColumn(QWidget* client, const Twips& twips)
     QFont narrow = font();
     narrow.setStretch(QFont::Condensed);
     timeFrame->setFont(narrow);
-    The_Time = textBox(timeFrame, QStringLiteral("The_Time"), twips.rect(75, 255, 900, 285));
+    // The time changes every second: its box repaints itself alone.
+    The_Time =
+        textBox<ClockBox>(timeFrame, QStringLiteral("The_Time"), twips.rect(75, 255, 900, 285));
     The_Time->setAlignment(Qt::AlignCenter);
     auto* timeLabel = new QLabel(QStringLiteral("h"), timeFrame);
     timeLabel->setObjectName(QStringLiteral("TimeLabel"));

@@ -184,6 +184,9 @@ private:
     // When alarms were last looked for; invalid until the load sequence has looked.
     QDateTime m_lastAlarmCheck;
     QList<MissedAlarm> m_missedAlarms;
+    // The load sequence leaves the tray icon to be made once the board is up: making it reaches
+    // the session bus (and starts one where none runs), which the first page need not wait for.
+    bool m_trayIconDue = false;
 
     QLineEdit* The_Time = nullptr;
     QLineEdit* Datum_Box = nullptr;

@@ -9,6 +9,7 @@
 #include "gui/mainwindow/WindowOpening.h"
 #include "store/MissedAlarms.h"
 
+#include <QAbstractEventDispatcher>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -18,6 +19,8 @@ namespace {
 
 constexpr int EverySecond = 1000;
 constexpr int EveryMinute = 60000;
+// How long after the minute begins the once-a-minute tick comes.
+constexpr int MinuteMargin = 100;
 
 } // namespace
 
@@ -53,8 +56,10 @@ void MainForm::Klok_Timer()
                        iconDateText(now.date(), m_locale));
     }
 
+    // Once a minute, a little after the minute begins: a tick that came late in the second would
+    // let a later one slip past the minute, and the clock would fall back to every second.
     if (!isNormalState() && now.time().second() == 0 && Klok->interval() != EveryMinute)
-        Klok->setInterval(EveryMinute);
+        Klok->setInterval(EveryMinute, EveryMinute - now.time().msec() + MinuteMargin);
 
     if (m_state.AlarmToday && !m_state.AlarmShowing)
         checkAlarms(now);
@@ -119,6 +124,19 @@ void MainForm::Update_Delay_Timer()
     Update_Delay->stop();
     // The alarms missed before the start come once the board is up, and the first sync then.
     showMissedAlarms();
+    if (m_trayIconDue) {
+        m_trayIconDue = false;
+        // When the program first has nothing else to do: the first page has been filled and
+        // painted by then. The mode as it is then, should the options have changed it meanwhile.
+        if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance())
+            connect(
+                loop, &QAbstractEventDispatcher::aboutToBlock, this,
+                [this] {
+                    if (m_state.MinimizeMode != u"ICON")
+                        IconUpdate(true);
+                },
+                Qt::SingleShotConnection);
+    }
     if (m_syncSchedule)
         m_syncSchedule->start();
 }

@@ -39,8 +39,7 @@ bool MainForm::Form_Load(const QStringList& arguments, const QString& programFol
         m_ui.showNotice(AutoLaunchAbortNotice.toString());
         return false;
     }
-    if (s.MinimizeMode != u"ICON")
-        IconUpdate(true);
+    m_trayIconDue = true;
     s.FirstUse = false;
     s.AlarmShowing = false;
 

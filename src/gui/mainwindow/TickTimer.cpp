@@ -40,6 +40,18 @@ void TickTimer::setInterval(int periodMs)
         m_timer.stop();
 }
 
+void TickTimer::setInterval(int periodMs, int firstMs)
+{
+    m_period = periodMs;
+    if (!m_timer.isActive())
+        return;
+    if (periodMs > 0)
+        // onTimeout settles the period after this first tick.
+        m_timer.start(firstMs);
+    else
+        m_timer.stop();
+}
+
 void TickTimer::onTimeout()
 {
     // Settle the rate before the handler runs: the handler may stop or restart the timer, and

@@ -24,10 +24,14 @@ public:
     // A new period for the running timer (the next tick comes a whole period from now); a stopped
     // timer stays stopped and uses the period when restarted.
     void setInterval(int periodMs);
+    // The same, the next tick firstMs from now and every periodMs after it.
+    void setInterval(int periodMs, int firstMs);
 
     bool isActive() const { return m_timer.isActive(); }
     // The period between ticks, not the idle-time first tick.
     int interval() const { return m_period; }
+    // Milliseconds until the next tick; -1 when stopped.
+    int remainingTime() const { return m_timer.remainingTime(); }
 
 signals:
     void tick();

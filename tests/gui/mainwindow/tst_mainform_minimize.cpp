@@ -56,6 +56,8 @@ private slots:
     void hiddenCountsAsMinimized();
     void modeWithoutTrayWhileHidden();
     void clockFeedsTheIcon();
+    void minuteTickAfterTheMinute_data();
+    void minuteTickAfterTheMinute();
     void iconPlacedOnTheScreen_data();
     void iconPlacedOnTheScreen();
     void iconDraggedAndPositionWritten();
@@ -117,6 +119,29 @@ void TestMainFormMinimize::hiddenCountsAsMinimized()
     f.clock.set(QDateTime(f.today(), QTime(10, 8, 0)));
     f.form.Klok_Timer();
     QCOMPARE(f.klok()->interval(), 60000);
+}
+
+void TestMainFormMinimize::minuteTickAfterTheMinute_data()
+{
+    QTest::addColumn<int>("msec"); // into the minute's first second, when the slow rate begins
+    QTest::newRow("early in the second") << 5;
+    QTest::newRow("late in the second") << 990;
+}
+
+void TestMainFormMinimize::minuteTickAfterTheMinute()
+{
+    QFETCH(int, msec);
+    MinimizeFixture f(QStringLiteral("ICON"));
+    f.klok()->start(1000);
+    f.form.Command4_Click();
+    f.clock.set(QDateTime(f.today(), QTime(10, 8, 0, msec)));
+    f.form.Klok_Timer();
+    QCOMPARE(f.klok()->interval(), 60000);
+    // The next tick within the next minute's first second, however late this one came: a tick
+    // late by a few milliseconds then still finds the minute.
+    const int untilNextMinute = 60000 - msec;
+    QVERIFY2(f.klok()->remainingTime() > untilNextMinute - 50, "before the next minute");
+    QVERIFY2(f.klok()->remainingTime() < untilNextMinute + 500, "late in the next minute");
 }
 
 void TestMainFormMinimize::clockFeedsTheIcon()
