@@ -15,7 +15,7 @@ const QString AccountName = QStringLiteral("Sync.dat");
 constexpr int DefaultInterval = 15;
 constexpr int LongestInterval = 24 * 60;
 // An account is a handful of short lines; anything this large is not one.
-constexpr qint64 LargestFile = 64 * 1024;
+constexpr qint64 LargestFile = qint64{64} * 1024;
 
 int intervalOf(const QString& value)
 {
