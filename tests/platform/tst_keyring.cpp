@@ -2,6 +2,9 @@
 // test on a session bus of its own with its files in a temporary home, and a bus without any
 // keyring (ctest runs that part in processes of its own).
 #include "platform/QtKeychainKeyring.h"
+#include "store/SyncAccount.h"
+#include "support/CalDavServers.h"
+#include "support/ProgramCopy.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -14,6 +17,8 @@
 
 using namespace kelvaro;
 using Result = Keyring::Result;
+using kelvaro::test::CalDavServer;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -143,6 +148,8 @@ private slots:
     void roundTrip();
     void overwriteAndDelete();
     void neverInPlainText();
+    void syncTakesThePassword_data();
+    void syncTakesThePassword();
     void withoutASecretService();
 
 private:
@@ -152,6 +159,7 @@ private:
 
     QTemporaryDir m_home;
     QProcess m_daemon;
+    std::unique_ptr<CalDavServer> m_server;
     bool m_withoutService = qEnvironmentVariable("KELVARO_NO_SECRET_SERVICE") == u"1";
 };
 
@@ -198,6 +206,7 @@ void TestKeyring::initTestCase()
 
 void TestKeyring::cleanupTestCase()
 {
+    m_server.reset();
     if (m_daemon.state() == QProcess::NotRunning)
         return;
     m_daemon.terminate();
@@ -290,6 +299,65 @@ void TestKeyring::neverInPlainText()
     QCOMPARE(filesHolding(QCoreApplication::applicationDirPath(), password,
                           QDirIterator::NoIteratorFlags),
              QStringList());
+}
+
+void TestKeyring::syncTakesThePassword_data()
+{
+    QTest::addColumn<QString>("kept");        // in the keyring; empty: none
+    QTest::addColumn<QString>("environment"); // KELVARO_SYNC_PASSWORD
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");
+
+    CalDavServer probe(CalDavServer::Kind::Radicale);
+    QTest::newRow("kept in the keyring") << probe.password() << QString() << 0 << u"Synced"_s;
+    QTest::newRow("none kept") << QString() << QString() << 1
+                               << u"No password of kelvaro@127.0.0.1:"_s;
+    QTest::newRow("the environment's first")
+        << u"an old password"_s << probe.password() << 0 << u"Synced"_s;
+}
+
+void TestKeyring::syncTakesThePassword()
+{
+    if (m_withoutService)
+        QSKIP("this process has no keyring");
+    QFETCH(QString, kept);
+    QFETCH(QString, environment);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    if (!m_server) {
+        m_server = std::make_unique<CalDavServer>(CalDavServer::Kind::Radicale);
+        const QString why = m_server->start();
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+    // The account the program's dialog saved, its password in the keyring, as the program keeps
+    // it.
+    test::ProgramCopy copy(QStringLiteral(KELVARO_EXECUTABLE));
+    SyncAccount account;
+    account.server = m_server->serverUrl();
+    account.calendar = m_server->calendarUrl();
+    account.user = m_server->user();
+    QString error;
+    QVERIFY2(writeSyncAccount(copy.folder.filePath(u"Kelvaro.dat"_s), account, &error),
+             qPrintable(error));
+    QtKeychainKeyring keyring;
+    const QString name = keyringAccountName(account);
+    QCOMPARE(kept.isEmpty() ? remove(keyring, name).result : write(keyring, name, kept).result,
+             u"Ok"_s);
+
+    QProcess sync;
+    QProcessEnvironment env = copy.environment();
+    if (environment.isEmpty())
+        env.remove(u"KELVARO_SYNC_PASSWORD"_s);
+    else
+        env.insert(u"KELVARO_SYNC_PASSWORD"_s, environment);
+    copy.start(sync, env, {u"--sync"_s});
+    QVERIFY(sync.waitForFinished(60'000));
+    const QString out =
+        QString::fromUtf8(sync.readAllStandardOutput() + sync.readAllStandardError());
+    QCOMPARE(sync.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(sync.exitCode() == exitCode, qPrintable(out));
+    QVERIFY2(out.contains(said), qPrintable(out));
+    QVERIFY(!out.contains(m_server->password()));
 }
 
 void TestKeyring::withoutASecretService()
