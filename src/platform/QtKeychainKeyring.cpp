@@ -45,29 +45,33 @@ void QtKeychainKeyring::start(QKeychain::Job* job, const QString& account, Answe
     // The job deletes itself once it has answered, also when the keyring is gone by then: a job
     // ended early would leave the keyring's own callback pointing at nothing.
     job->setAutoDelete(true);
-    QObject::connect(job, &QKeychain::Job::finished, &m_answers,
-                     [this, answer = std::move(answer)](QKeychain::Job* done) {
-                         switch (done->error()) {
-                         case QKeychain::NoError: {
-                             const auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(done);
-                             answer(Result::Ok, read != nullptr ? read->textData() : QString());
-                             return;
-                         }
-                         case QKeychain::EntryNotFound:
-                             answer(Result::NotFound, QString());
-                             return;
-                         case QKeychain::NoBackendAvailable:
-                             answer(Result::NoKeyring, QString());
-                             return;
-                         case QKeychain::OtherError:
-                             answerFailure(answer);
-                             return;
-                         default:
-                             answer(Result::Failed, QString());
-                             return;
-                         }
-                     });
+    QObject::connect(
+        job, &QKeychain::Job::finished, &m_answers,
+        [this, answer = std::move(answer)](QKeychain::Job* done) { answerJob(done, answer); });
     job->start();
+}
+
+void QtKeychainKeyring::answerJob(QKeychain::Job* job, const Answer& answer)
+{
+    switch (job->error()) {
+    case QKeychain::NoError: {
+        const auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(job);
+        answer(Result::Ok, read != nullptr ? read->textData() : QString());
+        return;
+    }
+    case QKeychain::EntryNotFound:
+        answer(Result::NotFound, QString());
+        return;
+    case QKeychain::NoBackendAvailable:
+        answer(Result::NoKeyring, QString());
+        return;
+    case QKeychain::OtherError:
+        answerFailure(answer);
+        return;
+    default: // locked and not unlocked, access denied
+        answer(Result::Failed, QString());
+        return;
+    }
 }
 
 // Through the Secret Service, QtKeychain reports a bus without a keyring on it, and no bus at all,

@@ -30,6 +30,7 @@ public:
 
 private:
     void start(QKeychain::Job* job, const QString& account, Answer answer);
+    void answerJob(QKeychain::Job* job, const Answer& answer);
     void answerFailure(const Answer& answer);
 
     // The receiver of the jobs' and the bus's answers: with it, they die with the keyring.

@@ -20,7 +20,9 @@ struct SyncAccount {
     QStringList trustedCertificates;
 };
 
-// The account file beside the settings file optionsFile.
+// The account file beside the settings file optionsFile: UTF-8 "key=value" lines a person can
+// read and edit (server, user, calendar, interval, one "trust" line per certificate); "#" starts a
+// comment, unknown keys are passed over, an interval outside 1..1440 minutes reads as 15.
 QString syncAccountPath(const QString& optionsFile);
 
 enum class AccountRead { Missing, Read, Damaged };
