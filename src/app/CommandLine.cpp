@@ -90,11 +90,13 @@ const QCommandLineOption* const AddOptions[] = {&Repeat, &Advance, &AlarmAt, &Bi
 const QCommandLineOption Sync(
     QStringLiteral("sync"),
     QStringLiteral(
-        "Kelvaro --sync [FILE] --server URL [--user NAME]: syncs the messages of FILE, or of the "
+        "Kelvaro --sync [FILE] [--server URL [--user NAME]]: syncs the messages of FILE, or of the "
         "message file the program would open, both ways with a CalDAV calendar, and ends. Each "
         "message is one event; what changed on either side since the last sync goes to the "
         "other, and only a deletion made on one side deletes on the other. The password is read "
-        "from the environment variable KELVARO_SYNC_PASSWORD. Exit code 0 when both sides agree, "
+        "from the environment variable KELVARO_SYNC_PASSWORD. Without --server, the calendar "
+        "account set up in Kelvaro (File, Sync...) is used, its password taken from the "
+        "desktop's keyring unless KELVARO_SYNC_PASSWORD is set. Exit code 0 when both sides agree, "
         "1 when the sync could not be made (the reason on standard error), 2 when the command "
         "line is wrong. A running Kelvaro shows what came in at once."));
 const QCommandLineOption Server(QStringLiteral("server"),

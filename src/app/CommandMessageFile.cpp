@@ -41,6 +41,8 @@ SettingsRead readProgramSettings(SharedState& settings)
     // Without a usable file the program runs on its defaults, its sounds in its folder.
     settings.AppDir = folder.path() + u'/';
     applyDefaultSettings(settings);
+    // Files kept beside the settings file (the calendar account) are found from it.
+    settings.OptionsFile = path;
     QString problem;
     const SettingsRead read = readSettingsFile(path, settings, &problem);
     if (read == SettingsRead::Corrupted || read == SettingsRead::Unreadable)

@@ -16,7 +16,7 @@ QString messageFileOfTheProgram();
 
 // The settings of the program's own settings file, read into settings without creating or
 // changing any file. Without a usable file (one that cannot be used is reported on standard
-// error) settings hold the program's defaults.
+// error) settings hold the program's defaults. settings.OptionsFile names the file either way.
 SettingsRead readProgramSettings(SharedState& settings);
 
 // The message file the program would open with settings, read with the outcome given.

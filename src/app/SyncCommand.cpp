@@ -1,28 +1,116 @@
 #include "app/SyncCommand.h"
 
 #include "app/CommandMessageFile.h"
+#include "platform/QtKeychainKeyring.h"
+#include "store/SyncAccount.h"
 #include "sync/CalDavClient.h"
 #include "sync/SyncRun.h"
 
+#include <QEventLoop>
 #include <cstdio>
+#include <optional>
 
 namespace kelvaro {
 
 namespace {
 
-int refuse(const QString& problem)
+// exitCode 2: the command line is wrong; 1: the sync cannot be made as things are.
+int refuse(const QString& problem, int exitCode = 2)
 {
     std::fprintf(stderr, "Kelvaro: %s Nothing was synced.\n", qPrintable(problem));
-    return 2;
+    return exitCode;
+}
+
+// What a sync goes to: from the command line, or from the account set up in the program.
+struct Target {
+    QString address; // as given, checked by the caller
+    QString user;
+    std::optional<SyncAccount> account;
+};
+
+// The account beside the program's settings file; nothing (said on standard error) without one.
+std::optional<SyncAccount> accountOfTheProgram(const SharedState& settings)
+{
+    SyncAccount account;
+    QString copy;
+    switch (readSyncAccount(settings.OptionsFile, &account, &copy)) {
+    case AccountRead::Read:
+        return account;
+    case AccountRead::Damaged:
+        std::fprintf(stderr, "Kelvaro: the calendar account \"%s\" could not be read%s.\n",
+                     qPrintable(syncAccountPath(settings.OptionsFile)),
+                     qPrintable(copy.isEmpty()
+                                    ? QString()
+                                    : QStringLiteral(" (a copy is kept as \"%1\")").arg(copy)));
+        break;
+    case AccountRead::Missing:
+        break;
+    }
+    return std::nullopt;
+}
+
+// The account's password from the desktop's keyring, waited for: the command line has nothing
+// else to do meanwhile. Nothing, with *problem set, when the keyring has none to give.
+std::optional<QString> passwordFromKeyring(const SyncAccount& account, QString* problem)
+{
+    const QString name = keyringAccountName(account);
+    QtKeychainKeyring keyring;
+    QEventLoop loop;
+    std::optional<Keyring::Result> result;
+    QString password;
+    keyring.readPassword(name, [&](Keyring::Result answer, const QString& kept) {
+        result = answer;
+        password = kept;
+        loop.quit();
+    });
+    if (!result)
+        loop.exec();
+    switch (*result) {
+    case Keyring::Result::Ok:
+        return password;
+    case Keyring::Result::NotFound:
+        *problem = QStringLiteral("No password of %1 is kept in the desktop's keyring: save it in "
+                                  "Kelvaro (File, Sync...) or set KELVARO_SYNC_PASSWORD.")
+                       .arg(name);
+        break;
+    case Keyring::Result::NoKeyring:
+        *problem = QStringLiteral("This desktop has no keyring to take the password of %1 from: "
+                                  "set KELVARO_SYNC_PASSWORD.")
+                       .arg(name);
+        break;
+    case Keyring::Result::Failed:
+        *problem = QStringLiteral("The desktop's keyring did not give the password of %1 (locked, "
+                                  "or access refused): unlock it, or set KELVARO_SYNC_PASSWORD.")
+                       .arg(name);
+        break;
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
 int runSync(const SyncRequest& request)
 {
-    const QUrl server(request.server, QUrl::StrictMode);
-    if (request.server.isEmpty())
-        return refuse(QStringLiteral("--sync needs the calendar's address: --server URL."));
+    CommandMessages messages;
+    const SettingsRead settings = readProgramSettings(messages.state);
+
+    Target target{request.server, request.user, std::nullopt};
+    if (request.server.isEmpty()) {
+        if (!request.user.isEmpty())
+            return refuse(QStringLiteral("--user goes with --server; without both, the calendar "
+                                         "account set up in Kelvaro is used."));
+        target.account = accountOfTheProgram(messages.state);
+        if (!target.account)
+            return refuse(QStringLiteral("No calendar account: set one up in Kelvaro (File, "
+                                         "Sync...) or give --server URL."));
+        const QUrl& address =
+            target.account->calendar.isEmpty() ? target.account->server : target.account->calendar;
+        // The user name is the account's own line.
+        target.address = address.adjusted(QUrl::RemoveUserInfo).toString(QUrl::FullyEncoded);
+        target.user = target.account->user;
+    }
+
+    const QUrl server(target.address, QUrl::StrictMode);
     if (!server.isValid() || server.host().isEmpty() ||
         (server.scheme() != QStringLiteral("https") && server.scheme() != QStringLiteral("http")))
         return refuse(QStringLiteral("\"%1\" is not an http:// or https:// address.")
@@ -31,14 +119,19 @@ int runSync(const SyncRequest& request)
     if (!server.userInfo().isEmpty())
         return refuse(QStringLiteral("Give the user name with --user and the password in "
                                      "KELVARO_SYNC_PASSWORD, not in the address."));
-    const QByteArray password = qgetenv("KELVARO_SYNC_PASSWORD");
-    if (!request.user.isEmpty() && password.isEmpty())
-        return refuse(QStringLiteral("Set the password of %1 in the environment variable "
-                                     "KELVARO_SYNC_PASSWORD.")
-                          .arg(request.user));
+    QString password = QString::fromUtf8(qgetenv("KELVARO_SYNC_PASSWORD"));
+    if (!target.user.isEmpty() && password.isEmpty()) {
+        if (!target.account)
+            return refuse(QStringLiteral("Set the password of %1 in the environment variable "
+                                         "KELVARO_SYNC_PASSWORD.")
+                              .arg(target.user));
+        QString problem;
+        const std::optional<QString> kept = passwordFromKeyring(*target.account, &problem);
+        if (!kept)
+            return refuse(problem, 1);
+        password = *kept;
+    }
 
-    CommandMessages messages;
-    const SettingsRead settings = readProgramSettings(messages.state);
     const QString file =
         request.file.isEmpty() ? messageFileNamedBy(messages.state, settings) : request.file;
     const std::optional<LoadOutcome> outcome =
@@ -54,7 +147,7 @@ int runSync(const SyncRequest& request)
         return 1;
     }
 
-    const sync::Account account{server, request.user, QString::fromUtf8(password)};
+    const sync::Account account{server, target.user, password};
     sync::CalDavClient client(account);
     const sync::SyncOutcome result = sync::syncMessages(messages.ctx, client, account);
     for (const QString& note : result.notes)

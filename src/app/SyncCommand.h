@@ -6,10 +6,11 @@ namespace kelvaro {
 
 // `Kelvaro --sync [FILE] --server URL --user NAME`, as typed. The password comes from the
 // environment (KELVARO_SYNC_PASSWORD), never from the command line, where every user of the
-// computer could read it.
+// computer could read it. Without --server the calendar account set up in the program is used,
+// its password from the environment when set there, otherwise from the desktop's keyring.
 struct SyncRequest {
     QString file;   // empty: the program's message file
-    QString server; // a calendar's address, or the server's
+    QString server; // a calendar's address, or the server's; empty: the program's account
     QString user;
 };
 

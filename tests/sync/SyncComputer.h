@@ -3,6 +3,7 @@
 #include "store/MessageFile.h"
 #include "store/StoreContext.h"
 #include "store/StoreEvents.h"
+#include "store/SyncAccount.h"
 #include "support/FakeClock.h"
 #include "support/FakeUserInterface.h"
 #include "support/ProgramCopy.h"
@@ -31,6 +32,15 @@ public:
     }
 
     QString file() const { return m_copy.folder.filePath(QStringLiteral("Kelvaro.rmf")); }
+    // The settings file of the program copy, beside which its calendar account is kept.
+    QString settingsFile() const { return m_copy.folder.filePath(QStringLiteral("Kelvaro.dat")); }
+
+    // The account the program's sync dialog would have saved.
+    void setAccount(const SyncAccount& account)
+    {
+        QString error;
+        QVERIFY2(writeSyncAccount(settingsFile(), account, &error), qPrintable(error));
+    }
     QByteArray bytes() const { return m_copy.read(QStringLiteral("Kelvaro.rmf")); }
     QByteArray stateBytes() const { return m_copy.read(QStringLiteral("Kelvaro.rmf.sync")); }
 
@@ -149,6 +159,10 @@ public:
     {
         QProcess process;
         QProcessEnvironment env = m_copy.environment();
+        // A sync without a password asks the desktop's keyring: never the keyring of whoever
+        // runs the tests.
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                   QStringLiteral("unix:path=/nonexistent/kelvaro-no-bus"));
         if (!password.isEmpty())
             env.insert(QStringLiteral("KELVARO_SYNC_PASSWORD"), password);
         process.setProcessEnvironment(env);

@@ -8,6 +8,7 @@
 
 #include <QJsonObject>
 #include <QTest>
+#include <QUuid>
 #include <map>
 #include <memory>
 
@@ -63,6 +64,10 @@ private slots:
     void failuresLeaveTheFileAlone();
     void wrongAccountsAreRefused_data();
     void wrongAccountsAreRefused();
+    void syncsWithTheProgramsAccount_data();
+    void syncsWithTheProgramsAccount();
+    void programsAccountProblems_data();
+    void programsAccountProblems();
 
 private:
     static void servers()
@@ -405,7 +410,7 @@ void TestSync::wrongAccountsAreRefused_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("reason");
     QTest::newRow("no address") << QStringList{u"--user"_s, u"anna"_s} << QStringLiteral("pw")
-                                << QStringLiteral("--sync needs the calendar's address");
+                                << QStringLiteral("--user goes with --server");
     QTest::newRow("password in the address")
         << QStringList{u"--server"_s, u"https://anna:secret@cloud.example.org/"_s}
         << QStringLiteral("pw") << QStringLiteral("not in the address");
@@ -431,6 +436,101 @@ void TestSync::wrongAccountsAreRefused()
     QVERIFY(!run.err.contains(QStringLiteral("secret")));
     QCOMPARE(computer.bytes(), file);
     QVERIFY(computer.stateBytes().isEmpty());
+}
+
+void TestSync::syncsWithTheProgramsAccount_data()
+{
+    QTest::addColumn<bool>("calendarChosen");
+    // The calendar chosen in the program goes before the address the user typed, which here
+    // leads nowhere.
+    QTest::newRow("the calendar chosen") << true;
+    QTest::newRow("the address typed") << false;
+}
+
+void TestSync::syncsWithTheProgramsAccount()
+{
+    QFETCH(bool, calendarChosen);
+    CalDavServer& s = server(Kind::Radicale);
+    // A name as a user gives it, which the address carries escaped.
+    QString why;
+    const QUrl calendar = s.makeCalendar(
+        QStringLiteral("Zoë's home ") + QUuid::createUuid().toString(QUuid::Id128), &why);
+    QVERIFY2(!calendar.isEmpty(), qPrintable(why));
+    SyncComputer computer;
+    computer.write({SyncComputer::message(Today.addDays(3), QStringLiteral("Dentist"))});
+    SyncAccount account;
+    account.user = s.user();
+    account.server = calendarChosen ? QUrl(QStringLiteral("http://127.0.0.1:9/")) : calendar;
+    account.calendar = calendarChosen ? calendar : QUrl();
+    computer.setAccount(account);
+
+    const SyncComputer::Run run = computer.run({}, s.password());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains(calendar.toString(QUrl::RemoveUserInfo)), qPrintable(run.out));
+    Phone phone(calendar, s.user(), s.password());
+    QCOMPARE(summaries(phone.list()), (std::map<QString, int>{{QStringLiteral("Dentist"), 1}}));
+    QVERIFY(!computer.stateBytes().isEmpty());
+}
+
+void TestSync::programsAccountProblems_data()
+{
+    QTest::addColumn<QByteArray>("accountFile"); // null: none
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("reasons");
+
+    const QByteArray account = "server=https://cloud.example.org/\nuser=anna\n";
+    const QString noAccount = QStringLiteral("No calendar account: set one up in Kelvaro (File, "
+                                             "Sync...) or give --server URL.");
+    QTest::newRow("no account") << QByteArray() << QStringList() << QStringLiteral("pw") << 2
+                                << QStringList{noAccount};
+    QTest::newRow("damaged account")
+        << QByteArray("anna\ncloud.example.org\n") << QStringList() << QStringLiteral("pw") << 2
+        << QStringList{QStringLiteral("could not be read (a copy is kept as"), noAccount};
+    QTest::newRow("a user for the account")
+        << account << QStringList{u"--user"_s, u"bob"_s} << QStringLiteral("pw") << 2
+        << QStringList{QStringLiteral("--user goes with --server")};
+    QTest::newRow("not a web address")
+        << QByteArray("server=ftp://cloud.example.org/\nuser=anna\n") << QStringList()
+        << QStringLiteral("pw") << 2
+        << QStringList{
+               QStringLiteral("\"ftp://cloud.example.org/\" is not an http:// or https://")};
+    QTest::newRow("no password anywhere")
+        << account << QStringList() << QString() << 1
+        << QStringList{QStringLiteral("no keyring to take the password of anna@cloud.example.org"),
+                       QStringLiteral("KELVARO_SYNC_PASSWORD")};
+}
+
+void TestSync::programsAccountProblems()
+{
+    QFETCH(QByteArray, accountFile);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, password);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, reasons);
+    SyncComputer computer;
+    computer.write({SyncComputer::message(Today.addDays(3), QStringLiteral("Dentist"))});
+    const QString accountPath = syncAccountPath(computer.settingsFile());
+    if (!accountFile.isNull()) {
+        QFile file(accountPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(accountFile);
+    }
+    const QByteArray before = computer.bytes();
+
+    const SyncComputer::Run run = computer.run(arguments, password);
+    QCOMPARE(run.exitCode, exitCode);
+    for (const QString& reason : reasons)
+        QVERIFY2(run.err.contains(reason), qPrintable(run.err));
+    QCOMPARE(computer.bytes(), before);
+    QVERIFY(computer.stateBytes().isEmpty());
+    if (!accountFile.isNull()) {
+        // The account is the user's: a sync leaves it as it was, a damaged one with its copy.
+        QFile file(accountPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), accountFile);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSync)
