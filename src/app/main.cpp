@@ -7,11 +7,14 @@
 #include "gui/mainwindow/WindowUserInterface.h"
 #include "gui/widgets/ProgramIcon.h"
 #include "gui/widgets/WindowRoutines.h"
+#include "gui/mainwindow/SyncSchedule.h"
 #include "platform/QtDesktopNotifications.h"
+#include "platform/QtKeychainKeyring.h"
 #include "platform/QtSound.h"
 #include "platform/SingleInstance.h"
 #include "store/DateLocale.h"
 #include "store/StoreEvents.h"
+#include "sync/BackgroundSync.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -58,7 +61,14 @@ int main(int argc, char* argv[])
     // One window of each kind, opened again rather than twice; declared before the main window,
     // so they outlive it.
     kelvaro::OneWindowEach windows(ctx, sound, notifications);
+    // The calendar sync: its thread, the keyring and the network are touched only once the board
+    // is up, or when the dialog first needs them.
+    kelvaro::QtKeychainKeyring keyring;
+    kelvaro::sync::BackgroundSync backgroundSync(clock);
+    windows.setSync(&keyring, &backgroundSync);
     kelvaro::MainForm form(ctx, sound, windows);
+    kelvaro::SyncSchedule schedule(ctx, backgroundSync, keyring);
+    form.setSyncSchedule(&schedule);
     ui.setMainForm(&form);
     if (!form.Form_Load(QCoreApplication::arguments(), folder, instance))
         return 0;

@@ -115,4 +115,16 @@ void OneWindowEach::showAbout()
     openAbout(m_about);
 }
 
+void OneWindowEach::setSync(Keyring* keyring, sync::BackgroundSync* sync)
+{
+    m_keyring = keyring;
+    m_sync = sync;
+}
+
+void OneWindowEach::showSync()
+{
+    if (m_keyring && m_sync)
+        m_syncDialog.show();
+}
+
 } // namespace kelvaro

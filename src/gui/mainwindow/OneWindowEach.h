@@ -8,6 +8,7 @@
 #include "gui/messages/Notes.h"
 #include "gui/messages/Select_Message.h"
 #include "gui/settings/Options.h"
+#include "gui/settings/SyncDialog.h"
 #include "gui/widgets/WindowOpener.h"
 #include "store/StoreContext.h"
 
@@ -36,6 +37,11 @@ public:
     void showNotes() override;
     void showHelp() override;
     void showAbout() override;
+    void showSync() override;
+
+    // The keyring and the background sync the sync dialog works with; without them (a test that
+    // needs no sync) the dialog does not open.
+    void setSync(Keyring* keyring, sync::BackgroundSync* sync);
 
     // The message list while it is open.
     Select_Message* messageList() const { return m_messageList.window(); }
@@ -58,6 +64,10 @@ private:
     NotesOpener m_notes{m_ctx};
     WindowOpener<HelpMain> m_help{[] { return new HelpMain; }};
     WindowOpener<About> m_about{[] { return new About; }};
+    Keyring* m_keyring = nullptr;
+    sync::BackgroundSync* m_sync = nullptr;
+    WindowOpener<SyncDialog> m_syncDialog{
+        [this] { return new SyncDialog(m_ctx.state, *m_keyring, *m_sync); }};
 };
 
 } // namespace kelvaro

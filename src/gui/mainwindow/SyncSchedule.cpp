@@ -8,16 +8,6 @@
 
 namespace kelvaro {
 
-namespace {
-
-QString accountKey(const SyncAccount& account)
-{
-    const QUrl address = account.calendar.isEmpty() ? account.server : account.calendar;
-    return account.user + u'@' + address.host();
-}
-
-} // namespace
-
 SyncSchedule::SyncSchedule(const StoreContext& ctx, sync::BackgroundSync& sync, Keyring& keyring,
                            QObject* parent)
     : QObject(parent), m_ctx(ctx), m_sync(sync), m_keyring(keyring)
@@ -51,7 +41,7 @@ void SyncSchedule::start()
         return;
     // The keyring is asked only now, with the board up: it may take a moment, or ask to unlock.
     m_keyring.readPassword(
-        accountKey(account), [this, account](Keyring::Result result, const QString& password) {
+        keyringAccountName(account), [this, account](Keyring::Result result, const QString& password) {
             if (result != Keyring::Result::Ok && !account.user.isEmpty()) {
                 m_ctx.ui.showNotice(
                     result == Keyring::Result::NoKeyring
