@@ -19,12 +19,12 @@ QUrl plainAddress(const QUrl& url)
 // Lives in the task's thread; its client is reachable from the dialog's thread only to be
 // broken off.
 class CalendarTask::Worker final : public QObject {
-    Q_OBJECT
 public:
     QMutex lock;
     sync::CalDavClient* client = nullptr;
 
-    void run(const CalendarRequest& request)
+    // The answer is posted to task, which waits for this thread before it goes.
+    void run(const CalendarRequest& request, CalendarTask* task)
     {
         sync::CalDavClient calendars(request.account);
         calendars.trustCertificates(request.trusted);
@@ -47,22 +47,15 @@ public:
             QMutexLocker locked(&lock);
             client = nullptr;
         }
-        emit finished(answer);
+        QMetaObject::invokeMethod(
+            task, [task, answer] { task->answered(answer); }, Qt::QueuedConnection);
     }
-
-signals:
-    void finished(const kelvaro::CalendarAnswer& answer);
 };
 
 CalendarTask::CalendarTask(QObject* parent) : QObject(parent), m_worker(new Worker)
 {
-    qRegisterMetaType<kelvaro::CalendarAnswer>();
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    connect(m_worker, &Worker::finished, this, [this](const CalendarAnswer& answer) {
-        m_busy = false;
-        emit done(answer);
-    });
     m_thread.setObjectName(QStringLiteral("Kelvaro calendars"));
     m_thread.start();
 }
@@ -83,9 +76,13 @@ void CalendarTask::start(const CalendarRequest& request)
     m_busy = true;
     Worker* worker = m_worker;
     QMetaObject::invokeMethod(
-        worker, [worker, request] { worker->run(request); }, Qt::QueuedConnection);
+        worker, [worker, request, this] { worker->run(request, this); }, Qt::QueuedConnection);
+}
+
+void CalendarTask::answered(const CalendarAnswer& answer)
+{
+    m_busy = false;
+    emit done(answer);
 }
 
 } // namespace kelvaro
-
-#include "CalendarTask.moc"

@@ -45,6 +45,7 @@ signals:
 
 private:
     class Worker;
+    void answered(const CalendarAnswer& answer);
     QThread m_thread;
     Worker* m_worker = nullptr;
     bool m_busy = false;

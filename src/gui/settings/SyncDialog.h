@@ -28,8 +28,10 @@ class BackgroundSync;
 // message.
 //
 // Controls carry object names ("Server_Address", "Calendar_List", "Sync_Status").
+//
+// No signals or slots of its own (its connections name member functions), so no meta-object: a
+// program that links the settings dialogs without opening this one needs none of its code.
 class SyncDialog final : public QDialog {
-    Q_OBJECT
     Q_DISABLE_COPY_MOVE(SyncDialog)
 public:
     SyncDialog(SharedState& state, Keyring& keyring, sync::BackgroundSync& sync,
