@@ -11,10 +11,12 @@
 #include <QSslCertificate>
 #include <QSslError>
 #include <QTimer>
+#include <QUuid>
 #include <QXmlStreamWriter>
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <optional>
 
 namespace kelvaro::sync {
 
@@ -45,6 +47,23 @@ QString fingerprint(const QSslCertificate& certificate)
 {
     const QByteArray hex = certificate.digest(QCryptographicHash::Sha256).toHex(':').toUpper();
     return QString::fromLatin1(hex);
+}
+
+// "host:port" of the server an address names, the way a trusted certificate is kept.
+QString serverOf(const QUrl& url)
+{
+    const QString host = url.host().toLower();
+    const QString shownHost = host.contains(u':') ? u'[' + host + u']' : host;
+    return shownHost + u':' + QString::number(url.port(url.scheme() == u"http" ? 80 : 443));
+}
+
+// A calendar's address as the client keeps it: no user, query or fragment, a closing slash.
+QUrl collectionAddress(const QUrl& url)
+{
+    QUrl clean = url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    if (!clean.path().endsWith(u'/'))
+        clean.setPath(clean.path(QUrl::FullyEncoded) + u'/', QUrl::TolerantMode);
+    return clean;
 }
 
 // A request body: one XML element in DAV: with the namespaces the client uses.
@@ -88,6 +107,21 @@ QByteArray propfindBody(std::initializer_list<std::pair<const QString*, const ch
 
 } // namespace
 
+SyncError addressRefusal(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"https" || (scheme == u"http" && isThisComputer(url.host())))
+        return {};
+    return {SyncError::Kind::Refused,
+            scheme == u"http" ? QStringLiteral("Kelvaro sends passwords only over https:// to "
+                                               "another computer (%1).")
+                                    .arg(url.host())
+                              : QStringLiteral("Kelvaro talks to calendars only over https:// "
+                                               "(%1).")
+                                    .arg(shown(url)),
+            0};
+}
+
 namespace {
 
 SyncError brokenOff()
@@ -102,6 +136,7 @@ SyncError brokenOff()
 struct CalDavClient::Private {
     Account account;
     QUrl calendar;
+    QStringList trusted; // "host:port fingerprint"
     QNetworkAccessManager network;
     std::map<QByteArray, int> counts;
     qsizetype answerLimit = davAnswerLimit;
@@ -137,6 +172,25 @@ struct CalDavClient::Private {
     SyncError syncCollection(const QByteArray& token, CollectionChanges* changes, Answer* raw);
     // A calendar collection that holds events (or does not say what it holds).
     static bool acceptCalendar(const DavProperties& p);
+
+    // How far a discovery goes: to the first calendar (the address itself when it is one), to
+    // the calendar home, or to every calendar in the home.
+    enum class Reach { FirstCalendar, Home, EveryCalendar };
+    struct Discovery {
+        std::optional<CalendarInfo> own; // the account's address, when it is a calendar
+        QUrl home;
+        std::vector<CalendarInfo> calendars; // of events, in the home
+    };
+    SyncError findCalendars(Reach reach, Discovery* found);
+
+    // Whether the user accepted this certificate for the server at url.
+    bool trustedFor(const QUrl& url, const QSslCertificate& certificate) const
+    {
+        const QString entry = serverOf(url) + u' ' + fingerprint(certificate);
+        return std::any_of(trusted.cbegin(), trusted.cend(), [&entry](const QString& t) {
+            return t.simplified().compare(entry, Qt::CaseInsensitive) == 0;
+        });
+    }
     QString calendarPath() const { return calendar.path(QUrl::FullyDecoded); }
     // Every call but discovery works on the calendar found or set before.
     SyncError noCalendarYet() const
@@ -194,17 +248,8 @@ CalDavClient::Private::Answer CalDavClient::Private::sendOnce(const QByteArray& 
         answer.error = brokenOff();
         return answer;
     }
-    const QString scheme = url.scheme().toLower();
-    if (scheme != u"https" && !(scheme == u"http" && isThisComputer(host))) {
-        answer.error = {SyncError::Kind::Refused,
-                        scheme == u"http"
-                            ? QStringLiteral("Kelvaro sends passwords only over https:// to "
-                                             "another computer (%1).")
-                                  .arg(host)
-                            : QStringLiteral("Kelvaro talks to calendars only over https:// "
-                                             "(%1).")
-                                  .arg(shown(url)),
-                        0};
+    if (SyncError refused = addressRefusal(url)) {
+        answer.error = refused;
         return answer;
     }
 
@@ -238,10 +283,15 @@ CalDavClient::Private::Answer CalDavClient::Private::sendOnce(const QByteArray& 
                          0};
     };
     QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&](const QList<QSslError>& errors) {
-        // Never ignored: the request fails, saying which certificate and why.
+        // Ignored only for a certificate the user accepted for this very server; otherwise the
+        // request fails, saying which certificate and why.
         QSslCertificate certificate = reply->sslConfiguration().peerCertificate();
         if (certificate.isNull() && !errors.isEmpty())
             certificate = errors.first().certificate();
+        if (!certificate.isNull() && trustedFor(url, certificate)) {
+            reply->ignoreSslErrors(errors);
+            return;
+        }
         QStringList reasons;
         for (const QSslError& e : errors)
             reasons << e.errorString();
@@ -251,6 +301,8 @@ CalDavClient::Private::Answer CalDavClient::Private::sendOnce(const QByteArray& 
                                   "%2): %3.")
                        .arg(host, fingerprint(certificate), reasons.join(QStringLiteral("; "))),
                    0};
+        stopped.fingerprint = fingerprint(certificate);
+        stopped.server = serverOf(url);
     });
     const auto takeData = [&] {
         answer.body += reply->readAll();
@@ -384,19 +436,32 @@ QUrl CalDavClient::calendarUrl() const
 
 void CalDavClient::setCalendarUrl(const QUrl& url)
 {
-    d->calendar = url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
-    if (!d->calendar.path().endsWith(u'/'))
-        d->calendar.setPath(d->calendar.path(QUrl::FullyEncoded) + u'/', QUrl::TolerantMode);
+    d->calendar = collectionAddress(url);
 }
 
-SyncError CalDavClient::discover()
+namespace {
+
+// A calendar found in an answer, named as a person knows it.
+CalendarInfo calendarInfo(const QUrl& url, const DavProperties& p)
 {
-    const QUrl start = d->account.server.adjusted(QUrl::RemoveUserInfo);
+    const QUrl address = collectionAddress(url);
+    QString name = p.displayName.trimmed();
+    if (name.isEmpty())
+        name = address.path(QUrl::FullyDecoded).chopped(1).section(u'/', -1);
+    return {address, name};
+}
+
+} // namespace
+
+SyncError CalDavClient::Private::findCalendars(Reach reach, Discovery* found)
+{
+    const QUrl start = account.server.adjusted(QUrl::RemoveUserInfo);
     const QByteArray first = propfindBody({{&davNs, "resourcetype"},
                                            {&calDavNs, "supported-calendar-component-set"},
-                                           {&davNs, "current-user-principal"}});
+                                           {&davNs, "current-user-principal"},
+                                           {&davNs, "displayname"}});
     DavMultistatus answer;
-    Private::Answer raw;
+    Answer raw;
     SyncError error;
     QString principal;
     const auto principalOf = [&](const DavMultistatus& a) {
@@ -406,42 +471,56 @@ SyncError CalDavClient::discover()
         }
         return QString();
     };
-    if (d->multistatus("PROPFIND", start, 0, first, &answer, &raw, &error)) {
+    if (multistatus("PROPFIND", start, 0, first, &answer, &raw, &error)) {
         for (const DavResponse& r : answer.responses) {
             if (r.found && r.found->calendar) {
-                setCalendarUrl(addressOf(raw.url, r.href));
-                return {};
+                found->own = calendarInfo(addressOf(raw.url, r.href), *r.found);
+                break;
             }
         }
+        if (found->own && reach == Reach::FirstCalendar)
+            return {};
         principal = principalOf(answer);
     } else if (error.kind != SyncError::Kind::NoCalendar && error.kind != SyncError::Kind::Server &&
                error.kind != SyncError::Kind::BadAnswer) {
         return error;
     }
 
+    // Past the address itself: a calendar there is enough for a list when no home is found.
+    const auto none = [&start, found, reach] {
+        if (found->own && reach == Reach::EveryCalendar) {
+            found->calendars = {*found->own};
+            return SyncError{};
+        }
+        return SyncError{
+            SyncError::Kind::NoCalendar,
+            reach == Reach::Home
+                ? QStringLiteral("Kelvaro found no place for a new calendar at %1.")
+                      .arg(shown(start))
+                : QStringLiteral("Kelvaro found no calendar of events at %1.").arg(shown(start)),
+            0};
+    };
+    const auto failed = [&none, found, reach](const SyncError& e) {
+        return found->own && reach == Reach::EveryCalendar ? none() : e;
+    };
     QUrl base = raw.url.isEmpty() ? start : raw.url;
     if (principal.isEmpty()) {
         const QUrl wellKnown = addressOf(start, QStringLiteral("/.well-known/caldav"));
         const QByteArray ask = propfindBody({{&davNs, "current-user-principal"}});
-        if (!d->multistatus("PROPFIND", wellKnown, 0, ask, &answer, &raw, &error)) {
+        if (!multistatus("PROPFIND", wellKnown, 0, ask, &answer, &raw, &error)) {
             if (error.kind != SyncError::Kind::NoCalendar && error.kind != SyncError::Kind::Server)
-                return error;
+                return failed(error);
         } else {
             principal = principalOf(answer);
             base = raw.url;
         }
     }
-    const auto none = [&start] {
-        return SyncError{
-            SyncError::Kind::NoCalendar,
-            QStringLiteral("Kelvaro found no calendar of events at %1.").arg(shown(start)), 0};
-    };
     if (principal.isEmpty())
         return none();
 
     const QByteArray askHome = propfindBody({{&calDavNs, "calendar-home-set"}});
-    if (!d->multistatus("PROPFIND", addressOf(base, principal), 0, askHome, &answer, &raw, &error))
-        return error.kind == SyncError::Kind::NoCalendar ? none() : error;
+    if (!multistatus("PROPFIND", addressOf(base, principal), 0, askHome, &answer, &raw, &error))
+        return error.kind == SyncError::Kind::NoCalendar ? none() : failed(error);
     QString home;
     for (const DavResponse& r : answer.responses) {
         if (r.found && !r.found->calendarHome.isEmpty()) {
@@ -451,20 +530,94 @@ SyncError CalDavClient::discover()
     }
     if (home.isEmpty())
         return none();
+    found->home = collectionAddress(addressOf(raw.url, home));
+    if (reach == Reach::Home)
+        return {};
 
     const QByteArray askCalendars = propfindBody({{&davNs, "resourcetype"},
                                                   {&calDavNs, "supported-calendar-component-set"},
                                                   {&davNs, "displayname"}});
-    const QUrl homeUrl = addressOf(raw.url, home);
-    if (!d->multistatus("PROPFIND", homeUrl, 1, askCalendars, &answer, &raw, &error))
-        return error.kind == SyncError::Kind::NoCalendar ? none() : error;
+    if (!multistatus("PROPFIND", found->home, 1, askCalendars, &answer, &raw, &error))
+        return error.kind == SyncError::Kind::NoCalendar ? none() : failed(error);
     for (const DavResponse& r : answer.responses) {
-        if (r.found && Private::acceptCalendar(*r.found)) {
-            setCalendarUrl(addressOf(raw.url, r.href));
-            return {};
+        if (r.found && acceptCalendar(*r.found)) {
+            found->calendars.push_back(calendarInfo(addressOf(raw.url, r.href), *r.found));
+            if (reach == Reach::FirstCalendar)
+                return {};
         }
     }
-    return none();
+    if (found->own) {
+        // The address typed is a calendar the home does not list as one of events: it stays
+        // the user's choice, shown first.
+        const QUrl own = found->own->url;
+        if (std::none_of(found->calendars.cbegin(), found->calendars.cend(),
+                         [&own](const CalendarInfo& c) { return c.url == own; }))
+            found->calendars.insert(found->calendars.begin(), *found->own);
+    }
+    return found->calendars.empty() ? none() : SyncError{};
+}
+
+SyncError CalDavClient::discover()
+{
+    Private::Discovery found;
+    if (SyncError error = d->findCalendars(Private::Reach::FirstCalendar, &found))
+        return error;
+    setCalendarUrl(found.own ? found.own->url : found.calendars.front().url);
+    return {};
+}
+
+SyncError CalDavClient::listCalendars(std::vector<CalendarInfo>* calendars)
+{
+    Private::Discovery found;
+    if (SyncError error = d->findCalendars(Private::Reach::EveryCalendar, &found))
+        return error;
+    // The one discover() would choose.
+    setCalendarUrl(found.own ? found.own->url : found.calendars.front().url);
+    *calendars = std::move(found.calendars);
+    return {};
+}
+
+SyncError CalDavClient::makeCalendar(const QString& name, QUrl* url)
+{
+    Private::Discovery found;
+    if (SyncError error = d->findCalendars(Private::Reach::Home, &found))
+        return error;
+    const QUrl made =
+        addressOf(found.home, found.home.path(QUrl::FullyDecoded) +
+                                  QUuid::createUuid().toString(QUuid::WithoutBraces) + u'/');
+    Body body;
+    body.xml.writeStartElement(calDavNs, QStringLiteral("mkcalendar"));
+    body.xml.writeStartElement(davNs, QStringLiteral("set"));
+    body.xml.writeStartElement(davNs, QStringLiteral("prop"));
+    body.xml.writeTextElement(davNs, QStringLiteral("displayname"), name);
+    body.xml.writeStartElement(calDavNs, QStringLiteral("supported-calendar-component-set"));
+    body.xml.writeEmptyElement(calDavNs, QStringLiteral("comp"));
+    body.xml.writeAttribute(QStringLiteral("name"), QStringLiteral("VEVENT"));
+    body.xml.writeEndElement();
+    body.xml.writeEndElement();
+    body.xml.writeEndElement();
+    body.xml.writeEndElement();
+    const Private::Answer answer = d->send("MKCALENDAR", made, body.done(),
+                                           {{"Content-Type", "application/xml; charset=utf-8"}});
+    if (answer.error)
+        return answer.error;
+    if (answer.status == 401)
+        return d->httpError("MKCALENDAR", made, answer.status);
+    if (answer.status != 201) {
+        return {SyncError::Kind::Server,
+                QStringLiteral("The server did not make the calendar \"%1\" (it answered %2).")
+                    .arg(name)
+                    .arg(answer.status),
+                answer.status};
+    }
+    setCalendarUrl(made);
+    *url = d->calendar;
+    return {};
+}
+
+void CalDavClient::trustCertificates(const QStringList& trusted)
+{
+    d->trusted = trusted;
 }
 
 SyncError CalDavClient::Private::syncCollection(const QByteArray& token, CollectionChanges* changes,

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <map>
 #include <memory>
@@ -30,9 +31,19 @@ struct SyncError {
         Conflict,     // 412: the resource changed since its ETag was seen (not an error to a sync)
         Server        // any other HTTP failure
     };
+    SyncError() = default;
+    SyncError(Kind k, QString sentence, int status = 0)
+        : kind(k), text(std::move(sentence)), httpStatus(status)
+    {
+    }
+
     Kind kind = Kind::None;
     QString text;       // one sentence, for standard error or a message box
     int httpStatus = 0; // when the server answered
+    // Kind::Certificate: the certificate's SHA-256 fingerprint as colon-separated hex, and the
+    // server that showed it ("host:port"), so a caller can offer to trust it for that server.
+    QString fingerprint;
+    QString server;
     explicit operator bool() const { return kind != Kind::None; }
 };
 
@@ -54,6 +65,16 @@ struct CollectionChanges {
     std::vector<QString> removed;    // hrefs gone since the token (complete == false only)
 };
 
+// A calendar the server holds, as a person knows it.
+struct CalendarInfo {
+    QUrl url;
+    QString name; // its display name, or the last segment of its path when it has none
+};
+
+// The refusal every request to url meets before it is sent (plain http:// to another computer,
+// a scheme other than https://); None when the client would send it.
+SyncError addressRefusal(const QUrl& url);
+
 // A CalDAV calendar on a server, over HTTP(S) with QNetworkAccessManager. Every call waits for its
 // answer in a local event loop, so the sync runs as a sequence; run it in a worker thread (or a
 // command-line program), never on the window's thread.
@@ -74,6 +95,20 @@ public:
     // collection that holds events. Sets calendarUrl().
     SyncError discover();
     QUrl calendarUrl() const;
+
+    // Every calendar of events in the account's calendar home, in the server's order, found as
+    // discover() finds it; when the account's address is itself a calendar and no home is found,
+    // that calendar alone. Sets calendarUrl() to the one discover() would choose.
+    SyncError listCalendars(std::vector<CalendarInfo>* calendars);
+
+    // Makes a calendar of events named name in the account's calendar home, at a fresh path;
+    // *url is its address, and calendarUrl() is set to it.
+    SyncError makeCalendar(const QString& name, QUrl* url);
+
+    // Certificates the user accepted although they do not verify, each "host:port fingerprint"
+    // (SHA-256, colon-separated hex): a server showing exactly that certificate is talked to; any
+    // other certificate that does not verify is still refused.
+    void trustCertificates(const QStringList& trusted);
     void setCalendarUrl(const QUrl& url); // a calendar found before: skips discovery
 
     // RFC 6578 sync-collection from token (empty: everything); where the server lacks it, the

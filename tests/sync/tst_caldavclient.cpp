@@ -114,6 +114,10 @@ private slots:
     void discovers_data();
     void discovers();
     void discoversOnlyACalendarOfEvents();
+    void listsEveryCalendarOfEvents_data();
+    void listsEveryCalendarOfEvents();
+    void makesACalendarThePhoneWritesTo_data();
+    void makesACalendarThePhoneWritesTo();
     void writesOnlyOverTheVersionSeen_data();
     void writesOnlyOverTheVersionSeen();
     void listsWhatThePhoneChanged_data();
@@ -129,6 +133,8 @@ private slots:
 
     void refusesWrongPassword();
     void refusesUntrustedCertificate();
+    void trustsACertificateForItsServerAlone_data();
+    void trustsACertificateForItsServerAlone();
     void refusesPlainHttpToAnotherComputer_data();
     void refusesPlainHttpToAnotherComputer();
     void followsRedirectsOnlyOnTheSameServer_data();
@@ -250,6 +256,92 @@ void TestCalDavClient::discoversOnlyACalendarOfEvents()
     error = client.discover();
     QVERIFY2(!error, qPrintable(describe(error)));
     QCOMPARE(client.calendarUrl(), events);
+}
+
+void TestCalDavClient::listsEveryCalendarOfEvents_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<bool>("fromCalendar"); // from a calendar's address, else the server's
+    QTest::newRow("Radicale, from the server") << Kind::Radicale << false;
+    QTest::newRow("Xandikos, from the server") << Kind::Xandikos << false;
+    QTest::newRow("Radicale, from a calendar") << Kind::Radicale << true;
+    QTest::newRow("Xandikos, from a calendar") << Kind::Xandikos << true;
+}
+
+void TestCalDavClient::listsEveryCalendarOfEvents()
+{
+    QFETCH(Kind, kind);
+    QFETCH(bool, fromCalendar);
+    CalDavServer own(kind);
+    const QString why = own.start();
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    CalDavClient maker({own.serverUrl(), own.user(), own.password()});
+    QUrl work;
+    QUrl family;
+    SyncError error = maker.makeCalendar(QStringLiteral("Work"), &work);
+    QVERIFY2(!error, qPrintable(describe(error)));
+    error = maker.makeCalendar(QStringLiteral("Family & friends"), &family);
+    QVERIFY2(!error, qPrintable(describe(error)));
+    QVERIFY(work != family);
+    QString problem;
+    if (kind == Kind::Radicale) { // Xandikos lets every calendar hold tasks
+        QVERIFY2(
+            !own.makeCalendar(QStringLiteral("tasks"), &problem, QStringLiteral("VTODO")).isEmpty(),
+            qPrintable(problem));
+    }
+
+    const QUrl start = fromCalendar ? family : own.serverUrl();
+    CalDavClient client({start, own.user(), own.password()});
+    std::vector<CalendarInfo> calendars;
+    error = client.listCalendars(&calendars);
+    QVERIFY2(!error, qPrintable(describe(error)));
+    QStringList found;
+    for (const CalendarInfo& c : calendars)
+        found << c.url.toString() + u'=' + c.name;
+    // The calendar the server starts with goes by the name the server gives it.
+    QString first;
+    for (const CalendarInfo& c : calendars) {
+        if (c.url == own.calendarUrl())
+            first = c.name;
+    }
+    QVERIFY(!first.isEmpty());
+    const QStringList expected{own.calendarUrl().toString() + u'=' + first,
+                               work.toString() + QStringLiteral("=Work"),
+                               family.toString() + QStringLiteral("=Family & friends")};
+    QCOMPARE(sorted(found), sorted(expected));
+    // As discovery chooses: the address itself when it is a calendar, else the first listed.
+    QCOMPARE(client.calendarUrl(), fromCalendar ? family : calendars.front().url);
+}
+
+void TestCalDavClient::makesACalendarThePhoneWritesTo_data()
+{
+    addServerRows();
+}
+
+void TestCalDavClient::makesACalendarThePhoneWritesTo()
+{
+    QFETCH(Kind, kind);
+    CalDavClient client({server(kind).serverUrl(), server(kind).user(), server(kind).password()});
+    QUrl made;
+    const SyncError error = client.makeCalendar(QStringLiteral("Holidays"), &made);
+    QVERIFY2(!error, qPrintable(describe(error)));
+    QVERIFY2(made.path().startsWith(server(kind).homePath()), qPrintable(made.toString()));
+    QVERIFY(made != server(kind).calendarUrl());
+    QCOMPARE(client.calendarUrl(), made);
+    QCOMPARE(client.requestCounts().at("MKCALENDAR"), 1);
+
+    Phone phone = phoneOn(kind, made);
+    const QString href = phone.add(QStringLiteral("trip@phone"), QStringLiteral("Ferry"),
+                                   QStringLiteral("2026-07-01"));
+    QVERIFY2(phone.problem().isEmpty(), qPrintable(phone.problem()));
+    CollectionChanges changes;
+    QVERIFY(!client.changesSince({}, &changes));
+    QCOMPARE(hrefsOf(changes.changed), QStringList{href});
+    QByteArray etag;
+    const QString mine = client.hrefForUid(QStringLiteral("k@kelvaro"));
+    QVERIFY(!client.put(mine, calendarText(QStringLiteral("k@kelvaro"), QStringLiteral("Pack")), {},
+                        &etag));
+    QCOMPARE(phone.list().size(), 2);
 }
 
 void TestCalDavClient::writesOnlyOverTheVersionSeen_data()
@@ -534,6 +626,70 @@ void TestCalDavClient::refusesUntrustedCertificate()
              qPrintable(error.text));
     QVERIFY2(error.text.contains(u"self-signed", Qt::CaseInsensitive), qPrintable(error.text));
     QVERIFY(!error.text.contains(tls.password()));
+}
+
+void TestCalDavClient::trustsACertificateForItsServerAlone_data()
+{
+    QTest::addColumn<QString>("trust"); // %1: the server ("127.0.0.1:port"), %2 its fingerprint
+    QTest::addColumn<bool>("smallLetters");
+    QTest::addColumn<bool>("trusted");
+    QTest::newRow("its fingerprint for its server") << "%1 %2" << false << true;
+    QTest::newRow("in small letters, spaced out") << "  %1   %2 " << true << true;
+    QTest::newRow("another certificate's fingerprint")
+        << "%1 00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF:00:11:22:33:44:55:66:77:88:99:AA:"
+           "BB:CC:DD:EE:FF"
+        << false << false;
+    QTest::newRow("its fingerprint for another port") << "127.0.0.1:1 %2" << false << false;
+    QTest::newRow("its fingerprint for another host") << "localhost:%3 %2" << false << false;
+}
+
+void TestCalDavClient::trustsACertificateForItsServerAlone()
+{
+    QFETCH(QString, trust);
+    QFETCH(bool, smallLetters);
+    QFETCH(bool, trusted);
+    CalDavServer tls(Kind::RadicaleTls);
+    const QString why = tls.start();
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    const Account account{tls.serverUrl(), tls.user(), tls.password()};
+
+    // The refusal names the certificate and the server, as a dialog offers to trust them.
+    CalDavClient first(account);
+    SyncError error = first.discover();
+    QCOMPARE(error.kind, SyncError::Kind::Certificate);
+    const auto certificates = QSslCertificate::fromPath(tls.certificatePath());
+    QCOMPARE(certificates.size(), 1);
+    QCOMPARE(error.fingerprint,
+             QString::fromLatin1(
+                 certificates[0].digest(QCryptographicHash::Sha256).toHex(':').toUpper()));
+    QCOMPARE(error.server, QStringLiteral("127.0.0.1:%1").arg(tls.port()));
+
+    QString entry = QString(trust)
+                        .replace(QStringLiteral("%1"), error.server)
+                        .replace(QStringLiteral("%2"), error.fingerprint)
+                        .replace(QStringLiteral("%3"), QString::number(tls.port()));
+    if (smallLetters)
+        entry = entry.toLower();
+    CalDavClient client(account);
+    client.trustCertificates({QStringLiteral("cal.example.org:443 ") + error.fingerprint, entry});
+    error = client.discover();
+    if (!trusted) {
+        QCOMPARE(error.kind, SyncError::Kind::Certificate);
+        QVERIFY(client.requestCounts().at("PROPFIND") >= 1);
+        return;
+    }
+    QVERIFY2(!error, qPrintable(describe(error)));
+    QCOMPARE(client.calendarUrl(), tls.calendarUrl());
+    const QString href = client.hrefForUid(QStringLiteral("tls@kelvaro"));
+    QVERIFY(!client.put(href, calendarText(QStringLiteral("tls@kelvaro"), QStringLiteral("Safe")),
+                        {}, nullptr));
+    CollectionChanges changes;
+    QVERIFY(!client.changesSince({}, &changes));
+    QCOMPARE(hrefsOf(changes.changed), QStringList{href});
+    Phone phone(tls.calendarUrl(), tls.user(), tls.password(), tls.certificatePath());
+    const QJsonArray events = phone.list();
+    QVERIFY2(phone.problem().isEmpty(), qPrintable(phone.problem()));
+    QCOMPARE(events.size(), 1);
 }
 
 void TestCalDavClient::refusesPlainHttpToAnotherComputer_data()
