@@ -149,6 +149,9 @@ int runSync(const SyncRequest& request)
 
     const sync::Account account{server, target.user, password};
     sync::CalDavClient client(account);
+    // Certificates the user accepted in the program, each for its own server.
+    if (target.account)
+        client.trustCertificates(target.account->trustedCertificates);
     const sync::SyncOutcome result = sync::syncMessages(messages.ctx, client, account);
     for (const QString& note : result.notes)
         std::fprintf(stderr, "Kelvaro: %s\n", qPrintable(note));

@@ -68,6 +68,7 @@ public:
                              0};
         } else {
             CalDavClient syncClient(job.account);
+            syncClient.trustCertificates(job.trusted);
             {
                 QMutexLocker locked(&lock);
                 client = &syncClient;

@@ -40,21 +40,21 @@ void SyncSchedule::start()
     if (account.server.isEmpty() && account.calendar.isEmpty())
         return;
     // The keyring is asked only now, with the board up: it may take a moment, or ask to unlock.
-    m_keyring.readPassword(
-        keyringAccountName(account), [this, account](Keyring::Result result, const QString& password) {
-            if (result != Keyring::Result::Ok && !account.user.isEmpty()) {
-                m_ctx.ui.showNotice(
-                    result == Keyring::Result::NoKeyring
-                        ? QStringLiteral("No keyring was found on this desktop: give the sync's "
-                                         "password in File, Sync... to sync this time.")
-                        : QStringLiteral("The sync's password could not be read from the keyring; "
-                                         "give it again in File, Sync..."));
-                return;
-            }
-            m_sync.setAccount(account, password);
-            followNetwork();
-            syncNow();
-        });
+    m_keyring.readPassword(keyringAccountName(account), [this, account](Keyring::Result result,
+                                                                        const QString& password) {
+        if (result != Keyring::Result::Ok && !account.user.isEmpty()) {
+            m_ctx.ui.showNotice(
+                result == Keyring::Result::NoKeyring
+                    ? QStringLiteral("No keyring was found on this desktop: give the sync's "
+                                     "password in File, Sync... to sync this time.")
+                    : QStringLiteral("The sync's password could not be read from the keyring; "
+                                     "give it again in File, Sync..."));
+            return;
+        }
+        m_sync.setAccount(account, password);
+        followNetwork();
+        syncNow();
+    });
 }
 
 void SyncSchedule::accountChanged()
@@ -70,17 +70,18 @@ void SyncSchedule::accountChanged()
 
 void SyncSchedule::followNetwork()
 {
+    if (m_followingNetwork)
+        return;
     // Loaded now rather than at start-up: the backend talks to the system's network service.
     if (!QNetworkInformation::instance() &&
         !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
         return;
-    connect(
-        QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
-        [this](QNetworkInformation::Reachability reachability) {
-            if (reachability == QNetworkInformation::Reachability::Online)
-                syncNow();
-        },
-        Qt::UniqueConnection);
+    m_followingNetwork = true;
+    connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
+            [this](QNetworkInformation::Reachability reachability) {
+                if (reachability == QNetworkInformation::Reachability::Online)
+                    syncNow();
+            });
 }
 
 void SyncSchedule::resumed()

@@ -56,6 +56,7 @@ private:
     QTimer m_saveDelay;
     QTimer m_interval;
     bool m_started = false;
+    bool m_followingNetwork = false;
     QString m_lastFailure; // said already; empty after a success
 };
 

@@ -61,11 +61,6 @@ QMessageBox* box(QWidget* parent, QMessageBox::Icon icon, const QString& name, c
 
 } // namespace
 
-QString keyringAccount(const SyncAccount& account)
-{
-    return account.user + u'@' + account.server.host();
-}
-
 SyncDialog::SyncDialog(SharedState& state, Keyring& keyring, sync::BackgroundSync& sync,
                        QWidget* parent)
     : QDialog(parent, FixedDialogFlags), m_state(state), m_keyring(keyring), m_sync(sync)
@@ -195,7 +190,7 @@ void SyncDialog::load()
         // The keyring may ask the user to unlock it first: the field fills when it answers.
         QPointer<SyncDialog> self(this);
         m_keyring.readPassword(
-            keyringAccount(m_account), [self](Keyring::Result result, const QString& password) {
+            keyringAccountName(m_account), [self](Keyring::Result result, const QString& password) {
                 if (!self || result != Keyring::Result::Ok || !self->Password->text().isEmpty())
                     return;
                 const bool waiting = self->focusWidget() == self->Password;
@@ -418,7 +413,7 @@ void SyncDialog::save(AfterSave after)
     QPointer<SyncDialog> self(this);
     const QString password = typed.password;
     m_keyring.writePassword(
-        keyringAccount(account), password,
+        keyringAccountName(account), password,
         [self, after, account, password](Keyring::Result result, const QString&) {
             if (self)
                 self->saved(after, account, password, result);

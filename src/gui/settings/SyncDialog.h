@@ -87,7 +87,4 @@ private:
     QPushButton* Cancel_Button = nullptr;
 };
 
-// The keyring's name for the password of account: "user@host".
-QString keyringAccount(const SyncAccount& account);
-
 } // namespace kelvaro

@@ -81,10 +81,10 @@ bool reloadAndFind(Program& program, const QString& title)
     return false;
 }
 
+// What the timer does when its time comes, without waiting for it.
 void fire(QTimer* timer)
 {
     QVERIFY(timer->isActive());
-    timer->stop();
     QMetaObject::invokeMethod(timer, "timeout");
 }
 

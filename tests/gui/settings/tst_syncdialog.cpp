@@ -422,9 +422,7 @@ void TestSyncDialog::okSavesTheAccountWithoutThePassword()
     QCOMPARE(stored.intervalMinutes, 30);
     QVERIFY(stored.trustedCertificates.isEmpty());
     const QByteArray bytes = readBytes(syncAccountPath(f.state.OptionsFile));
-#ifndef KELVARO_ACCOUNT_IN_MEMORY
     QVERIFY(bytes.contains("kelvaro"));
-#endif
     QVERIFY(!bytes.contains(Secret.toUtf8()));
     QVERIFY(!readBytes(f.state.OptionsFile).contains(Secret.toUtf8()));
 
