@@ -137,7 +137,7 @@ void TestMainFormCommands::menusHoldEveryItem()
              (QStringList{u"&Update Messages"_s, u"-"_s, u"&New Message File..."_s,
                           u"&Open Message File..."_s, u"-"_s, u"&Save Message File As..."_s, u"-"_s,
                           u"&Import iCalendar File..."_s, u"Ex&port iCalendar File..."_s, u"-"_s,
-                          u"E&xit"_s}));
+                          u"S&ync..."_s, u"Sync No&w"_s, u"-"_s, u"E&xit"_s}));
     QCOMPARE(captions(menu("mEdit")),
              (QStringList{u"&New Message..."_s, u"&List && Edit Messages..."_s, u"-"_s,
                           u"&Simple Alarm..."_s, u"-"_s, u"N&otes..."_s}));

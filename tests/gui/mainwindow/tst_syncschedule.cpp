@@ -1,11 +1,15 @@
 // When the running program syncs, against a real Radicale: after gathered saves, each interval,
 // a resume, never on its own otherwise; a failure said once; the exit with a server that never
 // answers.
+#include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/SyncSchedule.h"
 #include "platform/Keyring.h"
+#include "platform/SingleInstance.h"
 #include "store/MessageFile.h"
+#include "store/Settings.h"
 #include "store/SyncAccount.h"
 #include "support/CalDavServers.h"
+#include "support/MainFormFixture.h"
 #include "support/Phone.h"
 #include "support/StoreFixture.h"
 
@@ -98,6 +102,7 @@ private slots:
     void syncsAtStartAfterSavesEachIntervalAndOnResume();
     void failureIsSaidOnceAndRecoverySaidOnce();
     void exitDoesNotHangOnASilentServer();
+    void theWindowSyncsAfterItsBoardNeverOnItsTick();
 
 private:
     CalDavServer m_server{CalDavServer::Kind::Radicale};
@@ -230,6 +235,69 @@ void TestSyncSchedule::exitDoesNotHangOnASilentServer()
     QFile f(program.state.MessageFile);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), file);
+}
+
+void TestSyncSchedule::theWindowSyncsAfterItsBoardNeverOnItsTick()
+{
+    QString why;
+    const QUrl calendar = m_server.makeCalendar(QString(), &why);
+    QVERIFY2(!calendar.isEmpty(), qPrintable(why));
+    MainFormFixture f;
+    f.clock.set(QDateTime::currentDateTime());
+    f.state.AppDir = f.dir.path() + u'/';
+    f.state.OptionsFile = f.dir.filePath(QStringLiteral("Kelvaro.dat"));
+    f.state.MessageFile = f.dir.filePath(QStringLiteral("Kelvaro.rmf"));
+    f.add(QDate::currentDate().addDays(3), QStringLiteral("Dentist"));
+    QVERIFY(WriteOptions(f.ctx));
+    QVERIFY(SaveMessages(f.ctx));
+    AnsweringKeyring keyring(m_server.password());
+    sync::BackgroundSync background(f.clock);
+    SyncSchedule schedule(f.ctx, background, keyring);
+    f.form.setSyncSchedule(&schedule);
+    QSignalSpy ended(&background, &sync::BackgroundSync::finished);
+
+    // Without an account, "Sync now" opens the dialog to set one up.
+    SingleInstance instance(f.dir.filePath(QStringLiteral("lock")));
+    QVERIFY(f.form.Form_Load({QStringLiteral("Kelvaro")}, f.dir.path(), instance));
+    f.form.Update_Delay_Timer();
+    f.form.mSyncNow_Click();
+    QCOMPARE(f.windows.opened.count(QStringLiteral("sync")), 1);
+    QCOMPARE(keyring.asked.size(), 0);
+
+    // With one: the first sync comes with the board, once.
+    SyncAccount account;
+    account.server = calendar;
+    account.user = m_server.user();
+    QString error;
+    QVERIFY(writeSyncAccount(f.state.OptionsFile, account, &error));
+    MainFormFixture g;
+    g.clock.set(QDateTime::currentDateTime());
+    SyncSchedule second(g.ctx, background, keyring);
+    g.form.setSyncSchedule(&second);
+    SingleInstance other(f.dir.filePath(QStringLiteral("lock2")));
+    QVERIFY(g.form.Form_Load({QStringLiteral("Kelvaro")}, f.dir.path(), other));
+    QCOMPARE(keyring.asked.size(), 0); // nothing before the board is up
+    g.form.Update_Delay_Timer();
+    g.form.Update_Delay_Timer();
+    QVERIFY(syncEnds(ended, 0));
+    QCOMPARE(keyring.asked.size(), 1);
+
+    // An hour of ticks starts none.
+    for (int i = 0; i < 3600; ++i) {
+        g.clock.advanceSeconds(1);
+        g.form.Klok_Timer();
+    }
+    QTest::qWait(0);
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(!background.status().running);
+
+    // The next day after a sleep: one sync; and "Sync now": one more.
+    g.clock.advanceDays(1);
+    g.form.Klok_Timer();
+    QVERIFY(syncEnds(ended, 1));
+    g.form.mSyncNow_Click();
+    QVERIFY(syncEnds(ended, 2));
+    QVERIFY(g.form.Form_Unload());
 }
 
 QTEST_MAIN(TestSyncSchedule)

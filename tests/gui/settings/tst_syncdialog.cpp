@@ -67,7 +67,6 @@ struct DialogFixture : StoreFixture {
     SyncAccount stored()
     {
         SyncAccount account;
-        account.intervalMinutes = -1;
         readSyncAccount(state.OptionsFile, &account);
         return account;
     }
@@ -247,7 +246,8 @@ void TestSyncDialog::focusAtOpening()
     if (account)
         f.keep({m_radicale->serverUrl(), QStringLiteral("kelvaro"), m_work, 45, {}});
     if (passwordKept)
-        f.keyring.passwords[QStringLiteral("kelvaro@127.0.0.1")] = Secret;
+        f.keyring.passwords[QStringLiteral("kelvaro@127.0.0.1:%1").arg(m_radicale->port())] =
+            Secret;
     f.open();
     QCOMPARE(f.keyring.calls.size(), account ? 1 : 0);
     QTRY_COMPARE(DialogFixture::focused(), focus);
@@ -366,7 +366,7 @@ void TestSyncDialog::certificateRefusedThenTrusted()
     const QStringList trusted{server + u' ' + fingerprint};
     QCOMPARE(f.stored().trustedCertificates, trusted);
     QCOMPARE(f.sync.account().trustedCertificates, trusted);
-    QCOMPARE(f.keyring.passwords[QStringLiteral("kelvaro@127.0.0.1")], Secret);
+    QCOMPARE(f.keyring.passwords[QStringLiteral("kelvaro@127.0.0.1:%1").arg(tls.port())], Secret);
 }
 
 void TestSyncDialog::plainHttpRefusedBeforeAnythingIsSent_data()
@@ -393,7 +393,7 @@ void TestSyncDialog::plainHttpRefusedBeforeAnythingIsSent()
     QCOMPARE(DialogFixture::focused(), QStringLiteral("Server_Address"));
     QVERIFY(!f.dialog->findChild<QInputDialog*>());
     QVERIFY(f.keyring.calls.isEmpty());
-    QCOMPARE(f.stored().intervalMinutes, -1); // nothing written
+    QVERIFY(!QFile::exists(syncAccountPath(f.state.OptionsFile))); // nothing written
     QVERIFY(!f.sync.hasAccount());
 }
 
@@ -466,7 +466,7 @@ void TestSyncDialog::okWithoutAChosenCalendar()
                                                          : QStringLiteral("Calendar_List"));
     QCOMPARE(f.calendars()->count(), address.isEmpty() ? 0 : 3);
     QVERIFY(f.dialog->isVisible());
-    QCOMPARE(f.stored().intervalMinutes, -1);
+    QVERIFY(!QFile::exists(syncAccountPath(f.state.OptionsFile)));
     QVERIFY(!f.sync.hasAccount());
 }
 
@@ -511,7 +511,7 @@ void TestSyncDialog::statusFollowsTheSync()
     QVERIFY2(!calendar.isEmpty(), qPrintable(problem));
     DialogFixture f;
     f.keep({m_radicale->serverUrl(), QStringLiteral("kelvaro"), calendar, 15, {}});
-    f.keyring.passwords[QStringLiteral("kelvaro@127.0.0.1")] = Secret;
+    f.keyring.passwords[QStringLiteral("kelvaro@127.0.0.1:%1").arg(m_radicale->port())] = Secret;
     f.open();
     QTRY_COMPARE(f.field(QStringLiteral("Password"))->text(), Secret);
     f.field(QStringLiteral("Password"))->setText(password);
