@@ -12,6 +12,7 @@
 #include <QMutex>
 #include <QPointer>
 #include <QThread>
+#include <functional>
 
 namespace kelvaro::sync {
 
@@ -39,11 +40,12 @@ struct Job {
     QString alarmSound;
 };
 
-// Lives in the sync's thread and runs one job at a time there.
+// Lives in the sync's thread and runs one job at a time there; the outcome goes back through
+// done, which hands it to the program's thread.
 class Worker : public QObject {
-    Q_OBJECT
-
 public:
+    std::function<void(const SyncOutcome&)> done;
+
     // The client of the sync under way, for a cancel from the program's thread.
     QMutex lock;
     CalDavClient* client = nullptr;
@@ -78,11 +80,8 @@ public:
             client = nullptr;
         }
         outcome.notes << ui.said;
-        emit done(outcome);
+        done(outcome);
     }
-
-signals:
-    void done(const kelvaro::sync::SyncOutcome& outcome);
 };
 
 } // namespace
@@ -140,6 +139,18 @@ void BackgroundSync::setDefaults(quint8 advanceDays, const QString& alarmSound)
     d->alarmSound = alarmSound;
 }
 
+void BackgroundSync::ended(const SyncOutcome& outcome)
+{
+    d->status.running = false;
+    d->status.lastError = outcome.error;
+    if (!outcome.error)
+        d->status.lastSuccess = d->clock.now();
+    emit finished(outcome);
+    emit statusChanged();
+    if (std::exchange(d->again, false))
+        syncNow();
+}
+
 void BackgroundSync::syncNow()
 {
     if (!hasAccount() || d->messageFile.isEmpty())
@@ -153,16 +164,10 @@ void BackgroundSync::syncNow()
         d->worker = new Worker;
         d->worker->moveToThread(&d->thread);
         connect(&d->thread, &QThread::finished, d->worker, &QObject::deleteLater);
-        connect(d->worker, &Worker::done, this, [this](const SyncOutcome& outcome) {
-            d->status.running = false;
-            d->status.lastError = outcome.error;
-            if (!outcome.error)
-                d->status.lastSuccess = d->clock.now();
-            emit finished(outcome);
-            emit statusChanged();
-            if (std::exchange(d->again, false))
-                syncNow();
-        });
+        d->worker->done = [this](const SyncOutcome& outcome) {
+            QMetaObject::invokeMethod(
+                this, [this, outcome] { ended(outcome); }, Qt::QueuedConnection);
+        };
         d->thread.setObjectName(QStringLiteral("Kelvaro sync"));
         d->thread.start();
     }
@@ -210,5 +215,3 @@ SyncStatus BackgroundSync::status() const
 }
 
 } // namespace kelvaro::sync
-
-#include "BackgroundSync.moc"

@@ -60,6 +60,9 @@ signals:
     void finished(const kelvaro::sync::SyncOutcome& outcome);
 
 private:
+    // In the program's thread, once a sync's thread is done with it.
+    void ended(const SyncOutcome& outcome);
+
     struct Private;
     std::unique_ptr<Private> d;
 };
