@@ -151,20 +151,8 @@ int runAdd(const AddRequest& request)
     if (!problem.isEmpty())
         return refuse(problem);
 
-    const QString file =
-        request.file.isEmpty() ? messageFileNamedBy(messages.state, settings) : request.file;
-    const std::optional<LoadOutcome> outcome =
-        readForCommand(messages, {QStringLiteral("--file"), file}, QStringLiteral("--file"));
-    if (!outcome)
+    if (!readWholeForCommand(messages, request.file, settings, "nothing was added"))
         return 1;
-    if (*outcome != LoadOutcome::Loaded) {
-        // Saved, the table would drop what could not be read.
-        std::fprintf(stderr,
-                     "Kelvaro: the message file \"%s\" could not be read whole; nothing "
-                     "was added.\n",
-                     qPrintable(messages.state.MessageFile));
-        return 1;
-    }
     const MessageTable::Row record = newMessageRecord(*message, messages.state);
     switch (addMessage(messages.ctx, record)) {
     case AddOutcome::Full:

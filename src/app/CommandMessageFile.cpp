@@ -86,4 +86,21 @@ std::optional<LoadOutcome> readForCommand(CommandMessages& messages, const QStri
     return outcome;
 }
 
+bool readWholeForCommand(CommandMessages& messages, const QString& file, SettingsRead settings,
+                         const char* nothingDone)
+{
+    const QString path = file.isEmpty() ? messageFileNamedBy(messages.state, settings) : file;
+    const std::optional<LoadOutcome> outcome =
+        readForCommand(messages, {QStringLiteral("--file"), path}, QStringLiteral("--file"));
+    if (!outcome)
+        return false;
+    if (*outcome != LoadOutcome::Loaded) {
+        // Written, the file would lose what could not be read.
+        std::fprintf(stderr, "Kelvaro: the message file \"%s\" could not be read whole; %s.\n",
+                     qPrintable(messages.state.MessageFile), nothingDone);
+        return false;
+    }
+    return true;
+}
+
 } // namespace kelvaro

@@ -38,4 +38,10 @@ struct CommandMessages {
 std::optional<LoadOutcome> readForCommand(CommandMessages& messages, const QStringList& arguments,
                                           const QString& flag);
 
+// Reads file (empty: the one the program's settings name) for a command that will write it, which
+// it may only do with every message read: otherwise says on standard error that the file could
+// not be read whole and that, therefore, `nothingDone` ("nothing was added"), and returns false.
+bool readWholeForCommand(CommandMessages& messages, const QString& file, SettingsRead settings,
+                         const char* nothingDone);
+
 } // namespace kelvaro

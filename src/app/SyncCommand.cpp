@@ -132,20 +132,9 @@ int runSync(const SyncRequest& request)
         password = *kept;
     }
 
-    const QString file =
-        request.file.isEmpty() ? messageFileNamedBy(messages.state, settings) : request.file;
-    const std::optional<LoadOutcome> outcome =
-        readForCommand(messages, {QStringLiteral("--file"), file}, QStringLiteral("--file"));
-    if (!outcome)
+    // Synced, the calendar would lose what could not be read.
+    if (!readWholeForCommand(messages, request.file, settings, "nothing was synced"))
         return 1;
-    if (*outcome != LoadOutcome::Loaded) {
-        // Synced, the calendar would lose what could not be read.
-        std::fprintf(stderr,
-                     "Kelvaro: the message file \"%s\" could not be read whole; nothing was "
-                     "synced.\n",
-                     qPrintable(messages.state.MessageFile));
-        return 1;
-    }
 
     const sync::Account account{server, target.user, password};
     sync::CalDavClient client(account);

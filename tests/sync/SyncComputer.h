@@ -6,6 +6,7 @@
 #include "store/SyncAccount.h"
 #include "support/FakeClock.h"
 #include "support/FakeUserInterface.h"
+#include "support/MessageRow.h"
 #include "support/ProgramCopy.h"
 
 #include <QProcess>
@@ -49,15 +50,7 @@ public:
                                      const QString& repeat = QStringLiteral("ONCE"),
                                      const QString& alarm = QString())
     {
-        MessageTable::Row r;
-        r.fill(QString());
-        r[Field::Date - 1] = date;
-        r[Field::Title - 1] = title;
-        r[Field::Body - 1] = body;
-        r[Field::Repeat - 1] = repeat;
-        r[Field::AdvanceDays - 1] = QStringLiteral("7");
-        r[Field::AlarmTime - 1] = alarm;
-        return r;
+        return messageRow(date, title, body, repeat, alarm);
     }
 
     // Replaces the whole message file, as a file brought from elsewhere.

@@ -1,5 +1,6 @@
 // What a sync decides for each message and event, from both sides and the last sync's state.
 #include "store/DateLocale.h"
+#include "support/MessageRow.h"
 #include "sync/SyncPlan.h"
 
 #include <QTest>
@@ -15,15 +16,7 @@ const QDate Today(2026, 12, 13);
 Row message(QDate date, const QString& title, const QString& body = QString(),
             const QString& repeat = QStringLiteral("ONCE"), const QString& alarm = QString())
 {
-    Row r;
-    r.fill(QString());
-    r[Field::Date - 1] = date;
-    r[Field::Title - 1] = title;
-    r[Field::Body - 1] = body;
-    r[Field::Repeat - 1] = repeat;
-    r[Field::AdvanceDays - 1] = QStringLiteral("7");
-    r[Field::AlarmTime - 1] = alarm;
-    return r;
+    return kelvaro::test::messageRow(date, title, body, repeat, alarm);
 }
 
 const Row Dentist =
