@@ -56,6 +56,7 @@ const Entry Entries[] = {
     {"Label7", "Program options", Look::Topic, 2, HelpTopic::ProgramOptions},
     {"Label12", "The menu bar", Look::Topic, 1, HelpTopic::MenuBar},
     {"ClockIconItem", "The clock icon", Look::Topic, 1, HelpTopic::ClockIcon},
+    {"SyncItem", "Syncing with a calendar", Look::Topic, 1, HelpTopic::Sync},
     {"Label6", "Contacting the author", Look::MainTopic, 0, HelpTopic::ContactingTheAuthor},
 };
 

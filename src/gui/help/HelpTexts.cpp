@@ -255,6 +255,28 @@ HelpPageText helpPageText(HelpTopic topic)
                 "itself: the clock icon appears where the desktop puts it, and its place is not "
                 "kept."),
         };
+    case HelpTopic::Sync:
+        return {
+            QStringLiteral("The user interface: syncing with a calendar"),
+            QStringLiteral(
+                "Kelvaro can keep your messages and one calendar on a CalDAV server (Nextcloud, "
+                "Radicale, Fastmail, iCloud and others) in step, both ways, so that your phone and "
+                "your other computers show the same messages.\n"
+                "\n"
+                "Choose Sync... in the File menu. Type the address of the server or of the "
+                "calendar, your user name and your password, click Test Connection and choose the "
+                "calendar, or make a new one with New Calendar.... The password is kept in your "
+                "desktop's keyring, never in Kelvaro's files.\n"
+                "\n"
+                "Kelvaro then syncs in the background: when it starts, a few seconds after you "
+                "save a change, every so many minutes (Sync every) and with Sync Now in the File "
+                "menu. Without a connection you work on as usual; your changes go with the next "
+                "sync. A failed sync is said once.\n"
+                "\n"
+                "A new message, a change, a deletion and a dismissed or snoozed alarm go to the "
+                "other side. The first sync deletes nothing. When a message was changed on both "
+                "sides, both versions are kept."),
+        };
     case HelpTopic::ContactingTheAuthor:
         return {
             QStringLiteral("Contacting the author"),

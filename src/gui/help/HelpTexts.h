@@ -16,21 +16,15 @@ enum class HelpTopic {
     ProgramOptions,
     MenuBar,
     ClockIcon,
+    Sync,
     ContactingTheAuthor,
 };
 
 inline constexpr HelpTopic AllHelpTopics[] = {
-    HelpTopic::WhatIsKelvaro,
-    HelpTopic::General,
-    HelpTopic::NewMessage,
-    HelpTopic::ListAndEdit,
-    HelpTopic::SimpleAlarm,
-    HelpTopic::Notes,
-    HelpTopic::MessageDefaults,
-    HelpTopic::ProgramOptions,
-    HelpTopic::MenuBar,
-    HelpTopic::ClockIcon,
-    HelpTopic::ContactingTheAuthor,
+    HelpTopic::WhatIsKelvaro,   HelpTopic::General,        HelpTopic::NewMessage,
+    HelpTopic::ListAndEdit,     HelpTopic::SimpleAlarm,    HelpTopic::Notes,
+    HelpTopic::MessageDefaults, HelpTopic::ProgramOptions, HelpTopic::MenuBar,
+    HelpTopic::ClockIcon,       HelpTopic::Sync,           HelpTopic::ContactingTheAuthor,
 };
 
 struct HelpPageText {

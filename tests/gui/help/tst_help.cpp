@@ -132,6 +132,7 @@ void TestHelp::topicOpensItsPage_data()
     QTest::addRow("Menu bar") << "Label12" << ui + u"the menu bar"_s << HelpTopic::MenuBar;
     QTest::addRow("Clock icon") << "ClockIconItem" << ui + u"the clock icon"_s
                                 << HelpTopic::ClockIcon;
+    QTest::addRow("Sync") << "SyncItem" << ui + u"syncing with a calendar"_s << HelpTopic::Sync;
     QTest::addRow("Contacting") << "Label6"
                                 << "Contacting the author" << HelpTopic::ContactingTheAuthor;
 }
@@ -304,6 +305,7 @@ void TestHelp::keyboardOpensEveryTopicInOrder()
         {QStringLiteral("Label7"), Qt::Key_Return},
         {QStringLiteral("Label12"), Qt::Key_Return},
         {QStringLiteral("ClockIconItem"), Qt::Key_Return},
+        {QStringLiteral("SyncItem"), Qt::Key_Enter},
         {QStringLiteral("Label6"), Qt::Key_Space},
     };
     HelpMain* help = openHelp(m_help);
