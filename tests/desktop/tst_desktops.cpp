@@ -221,9 +221,10 @@ void DesktopsTest::statusNotifierTrayRegistersRestoresAndOffersItsMenu()
     Background openbox;
     openbox.process.setProcessEnvironment(x);
     openbox.process.start(u"openbox"_s, {u"--sm-disable"_s});
+    // A busy machine (the sync tests' servers running beside) can keep it a while.
     QTRY_VERIFY_WITH_TIMEOUT(
         output(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s}, x).contains(u"window id"_s),
-        15000);
+        60000);
 
     // The tray: a watcher with a host behind it, which records who registers.
     QTemporaryDir logs;
