@@ -222,9 +222,13 @@ void DesktopsTest::statusNotifierTrayRegistersRestoresAndOffersItsMenu()
     openbox.process.setProcessEnvironment(x);
     openbox.process.start(u"openbox"_s, {u"--sm-disable"_s});
     // A busy machine (the sync tests' servers running beside) can keep it a while.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        output(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s}, x).contains(u"window id"_s),
-        60000);
+    const auto managed = [&x] {
+        return output(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s}, x)
+            .contains(u"window id"_s);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(managed() || openbox.process.state() == QProcess::NotRunning, 60000);
+    QVERIFY2(managed(), qPrintable(u"openbox did not come up on "_s + display + u": "_s +
+                                   QString::fromLocal8Bit(openbox.process.readAllStandardError())));
 
     // The tray: a watcher with a host behind it, which records who registers.
     QTemporaryDir logs;
