@@ -396,7 +396,8 @@ void TestSync::failuresLeaveTheFileAlone()
     const QByteArray file = computer.bytes();
     const QByteArray state = computer.stateBytes();
     const SyncComputer::Run run = computer.sync(calendar, s.user(), password);
-    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.exitCode == 1,
+             qPrintable(QStringLiteral("exit %1: %2").arg(run.exitCode).arg(run.err)));
     QVERIFY2(run.err.contains(reason), qPrintable(run.err));
     QVERIFY2(!run.err.contains(password) || failure == u"password", "the password was printed");
     QVERIFY(!run.err.contains(s.password()));

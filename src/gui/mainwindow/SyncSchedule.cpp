@@ -22,6 +22,7 @@ SyncSchedule::SyncSchedule(const StoreContext& ctx, sync::BackgroundSync& sync, 
     connect(&m_interval, &QTimer::timeout, this, &SyncSchedule::syncNow);
     connect(&m_sync, &sync::BackgroundSync::finished, this, &SyncSchedule::syncEnded);
     connect(&m_sync, &sync::BackgroundSync::accountChanged, this, &SyncSchedule::accountChanged);
+    connect(&m_resumeWatch, &ResumeWatch::resumed, this, &SyncSchedule::resumed);
     if (m_ctx.events)
         connect(m_ctx.events, &StoreEvents::messagesSaved, this, &SyncSchedule::messageFileSaved);
 }
@@ -66,10 +67,13 @@ void SyncSchedule::accountChanged()
         return;
     }
     m_interval.start(std::chrono::minutes(m_sync.account().intervalMinutes));
+    followNetwork(); // an account set up in the dialog, after the start
 }
 
 void SyncSchedule::followNetwork()
 {
+    // The interval's timer does not count the time asleep: a wake syncs at once.
+    m_resumeWatch.start();
     if (m_followingNetwork)
         return;
     // Loaded now rather than at start-up: the backend talks to the system's network service.
@@ -86,8 +90,10 @@ void SyncSchedule::followNetwork()
 
 void SyncSchedule::resumed()
 {
-    if (m_started)
-        syncNow();
+    // Just awake, the network is often a few seconds from coming up: the sync waits as gathered
+    // saves do, rather than failing with "no connection" after every wake.
+    if (m_started && m_sync.hasAccount())
+        m_saveDelay.start();
 }
 
 void SyncSchedule::syncNow()

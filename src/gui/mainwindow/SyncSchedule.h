@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ResumeWatch.h"
 #include "store/StoreContext.h"
 #include "sync/BackgroundSync.h"
 
@@ -31,7 +32,7 @@ public:
 
     // Once the board is up: reads the account and its password, follows the network, and syncs.
     void start();
-    // After a resume or a jump of the date.
+    // After a resume or a jump of the date: a sync once the network has had a moment to come up.
     void resumed();
     // "Sync now".
     void syncNow();
@@ -55,6 +56,7 @@ private:
     Keyring& m_keyring;
     QTimer m_saveDelay;
     QTimer m_interval;
+    ResumeWatch m_resumeWatch; // listens only once an account syncs
     bool m_started = false;
     bool m_followingNetwork = false;
     QString m_lastFailure; // said already; empty after a success

@@ -408,13 +408,22 @@ void SyncDialog::save(AfterSave after)
             ->open();
         return;
     }
+    // The password of an account the user left (another user or server) is of no use any more.
+    const QString previous =
+        m_account.server.isEmpty() && m_account.calendar.isEmpty() ? QString()
+                                                                   : keyringAccountName(m_account);
     m_account = account;
     setBusy(true);
     QPointer<SyncDialog> self(this);
     const QString password = typed.password;
+    const QString name = keyringAccountName(account);
+    Keyring* keyring = &m_keyring;
     m_keyring.writePassword(
-        keyringAccountName(account), password,
-        [self, after, account, password](Keyring::Result result, const QString&) {
+        name, password,
+        [self, after, account, password, previous, name, keyring](Keyring::Result result,
+                                                                  const QString&) {
+            if (result == Keyring::Result::Ok && !previous.isEmpty() && previous != name)
+                keyring->deletePassword(previous, [](Keyring::Result, const QString&) {});
             if (self)
                 self->saved(after, account, password, result);
         });

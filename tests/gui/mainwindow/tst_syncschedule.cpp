@@ -9,6 +9,7 @@
 #include "store/Settings.h"
 #include "store/SyncAccount.h"
 #include "support/CalDavServers.h"
+#include "support/LogindService.h"
 #include "support/MainFormFixture.h"
 #include "support/Phone.h"
 #include "support/StoreFixture.h"
@@ -100,6 +101,7 @@ class TestSyncSchedule : public QObject {
 private slots:
     void initTestCase();
     void syncsAtStartAfterSavesEachIntervalAndOnResume();
+    void wakingFromSleepSyncs();
     void failureIsSaidOnceAndRecoverySaidOnce();
     void exitDoesNotHangOnASilentServer();
     void theWindowSyncsAfterItsBoardNeverOnItsTick();
@@ -110,6 +112,9 @@ private:
 
 void TestSyncSchedule::initTestCase()
 {
+    // Before anything asks for the system bus: logind's announcements come from the test's own.
+    if (LogindService::unavailable().isEmpty())
+        LogindService::becomeSystemBus();
     const QString why = m_server.start();
     QVERIFY2(why.isEmpty(), qPrintable(why));
 }
@@ -154,6 +159,7 @@ void TestSyncSchedule::syncsAtStartAfterSavesEachIntervalAndOnResume()
     phone.add(QStringLiteral("phone-2"), QStringLiteral("After the resume"),
               QDate::currentDate().addDays(2).toString(Qt::ISODate));
     schedule.resumed();
+    fire(schedule.saveDelay());
     QVERIFY(syncEnds(ended, 3));
     QVERIFY(reloadAndFind(program, QStringLiteral("After the resume")));
     QVERIFY(schedule.interval()->isActive());
@@ -162,6 +168,40 @@ void TestSyncSchedule::syncsAtStartAfterSavesEachIntervalAndOnResume()
     QVERIFY(!schedule.saveDelay()->isActive());
     QTest::qWait(0);
     QCOMPARE(ended.count(), 4);
+    QCOMPARE(program.ui.notices, QStringList());
+    QVERIFY(schedule.finish());
+}
+
+void TestSyncSchedule::wakingFromSleepSyncs()
+{
+    if (const QString why = LogindService::unavailable(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    LogindService logind;
+    QVERIFY(logind.start());
+    QString why;
+    const QUrl calendar = m_server.makeCalendar(QString(), &why);
+    QVERIFY2(!calendar.isEmpty(), qPrintable(why));
+    Program program(calendar, m_server.user());
+    AnsweringKeyring keyring(m_server.password());
+    sync::BackgroundSync background(program.clock);
+    SyncSchedule schedule(program.ctx, background, keyring);
+    QSignalSpy ended(&background, &sync::BackgroundSync::finished);
+    schedule.start();
+    QVERIFY(syncEnds(ended, 0));
+
+    // Going to sleep starts nothing; the wake syncs once the network has had its moment, long
+    // before the interval's 15 minutes.
+    Phone phone(calendar, m_server.user(), m_server.password());
+    phone.add(QStringLiteral("phone-1"), QStringLiteral("While asleep"),
+              QDate::currentDate().addDays(2).toString(Qt::ISODate));
+    LogindService::prepareForSleep(true);
+    QTest::qWait(200);
+    QVERIFY(!schedule.saveDelay()->isActive());
+    LogindService::prepareForSleep(false);
+    QTRY_VERIFY(schedule.saveDelay()->isActive());
+    fire(schedule.saveDelay());
+    QVERIFY(syncEnds(ended, 1));
+    QVERIFY(reloadAndFind(program, QStringLiteral("While asleep")));
     QCOMPARE(program.ui.notices, QStringList());
     QVERIFY(schedule.finish());
 }

@@ -140,6 +140,8 @@ private slots:
     void okWithoutAChosenCalendar_data();
     void okWithoutAChosenCalendar();
     void accountNotSavedKeepsTheDialog();
+    void changedAccountLeavesNoOldPassword_data();
+    void changedAccountLeavesNoOldPassword();
     void statusFollowsTheSync_data();
     void statusFollowsTheSync();
 
@@ -490,6 +492,36 @@ void TestSyncDialog::accountNotSavedKeepsTheDialog()
     QCOMPARE(f.calendars()->currentData().toUrl(), m_work);
     QVERIFY(f.keyring.calls.isEmpty());
     QVERIFY(!f.sync.hasAccount());
+}
+
+void TestSyncDialog::changedAccountLeavesNoOldPassword_data()
+{
+    QTest::addColumn<QString>("oldUser");
+    QTest::addColumn<QStringList>("kept");
+    const QString host = QStringLiteral("@127.0.0.1:%1").arg(m_work.port());
+    QTest::newRow("another user") << QStringLiteral("anna") << QStringList{QStringLiteral("kelvaro") + host};
+    QTest::newRow("the same account")
+        << QStringLiteral("kelvaro") << QStringList{QStringLiteral("kelvaro") + host};
+}
+
+void TestSyncDialog::changedAccountLeavesNoOldPassword()
+{
+    QFETCH(QString, oldUser);
+    QFETCH(QStringList, kept);
+    DialogFixture f;
+    SyncAccount old;
+    old.server = m_work;
+    old.calendar = m_work;
+    old.user = oldUser;
+    f.keep(old);
+    f.keyring.passwords[keyringAccountName(old)] = QStringLiteral("old password");
+    f.open();
+    f.type(m_work);
+    f.button(QStringLiteral("OK_Button"))->click();
+    QTRY_VERIFY(!f.dialog);
+    QTRY_COMPARE(static_cast<int>(f.keyring.passwords.size()), 1);
+    QCOMPARE(QStringList{f.keyring.passwords.begin()->first}, kept);
+    QCOMPARE(f.keyring.passwords.begin()->second, Secret);
 }
 
 void TestSyncDialog::statusFollowsTheSync_data()
