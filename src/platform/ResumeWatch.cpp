@@ -15,8 +15,7 @@ bool ResumeWatch::start()
     m_started = bus.connect(QStringLiteral("org.freedesktop.login1"),
                             QStringLiteral("/org/freedesktop/login1"),
                             QStringLiteral("org.freedesktop.login1.Manager"),
-                            QStringLiteral("PrepareForSleep"), this,
-                            SLOT(prepareForSleep(bool)));
+                            QStringLiteral("PrepareForSleep"), this, SLOT(prepareForSleep(bool)));
     return m_started;
 }
 

@@ -45,8 +45,9 @@ public:
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral("/usr/bin/python3"),
-                        {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session"),
-                         QStringLiteral("--template"), QStringLiteral("logind")});
+                        {QStringLiteral("-m"), QStringLiteral("dbusmock"),
+                         QStringLiteral("--session"), QStringLiteral("--template"),
+                         QStringLiteral("logind")});
         return m_process.waitForStarted() &&
                QTest::qWaitFor(
                    [] {

@@ -119,11 +119,29 @@ Board::Board(const StoreContext& ctx, Sound& sound, QWidget* parent)
         textBox(countFrame, QStringLiteral("Total_Messages"), twips.rect(3480, 240, 375, 285));
     Total_Messages->setText(QStringLiteral("0"));
     Total_Messages->setFocusPolicy(Qt::NoFocus);
+    // How the calendar sync last went, left of the count; hidden without an account.
+    Sync_Status = new QLabel(countFrame);
+    Sync_Status->setObjectName(QStringLiteral("Sync_Status"));
+    Sync_Status->setGeometry(twips.rect(120, 240, 1980, 285));
+    Sync_Status->hide();
 
     Show_Delay = new TickTimer(this);
     Show_Delay->setObjectName(QStringLiteral("Show_Delay"));
     connect(Show_Delay, &TickTimer::tick, this, &Board::Show_Delay_Timer);
     applyTextBackColor();
+}
+
+void Board::showSyncStatus(const QString& brief, const QString& full)
+{
+    if (brief.isEmpty()) {
+        Sync_Status->hide();
+        return;
+    }
+    // The corner is small; the whole sentence is in the tooltip and the account dialog.
+    Sync_Status->setText(
+        Sync_Status->fontMetrics().elidedText(brief, Qt::ElideRight, Sync_Status->width()));
+    Sync_Status->setToolTip(full);
+    Sync_Status->show();
 }
 
 void Board::setWindowUp(std::function<bool()> windowUp)

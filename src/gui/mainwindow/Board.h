@@ -52,6 +52,9 @@ public:
     QString dateCaption(int slot) const;
     void setDateCaption(int slot, const QString& caption);
     QString title(int slot) const;
+    // How the calendar sync last went, in the corner left of the count: brief there, whole in
+    // its tooltip. An empty brief hides it.
+    void showSyncStatus(const QString& brief, const QString& full);
 
 public slots:
     void Show_Delay_Timer();
@@ -87,6 +90,7 @@ private:
     QPushButton* Back = nullptr;
     QPushButton* Forward = nullptr;
     QLineEdit* Total_Messages = nullptr;
+    QLabel* Sync_Status = nullptr;
     TickTimer* Show_Delay = nullptr;
 };
 

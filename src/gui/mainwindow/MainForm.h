@@ -76,7 +76,9 @@ public:
     void setEndProcess(std::function<void()> endProcess);
 
     // When the program syncs with its calendar account; none: it never syncs.
-    void setSyncSchedule(SyncSchedule* schedule) { m_syncSchedule = schedule; }
+    void setSyncSchedule(SyncSchedule* schedule);
+    // Says in the board's corner how the last sync went.
+    void showSyncStatus();
 
     // The tray icon's pop-up menu, its first item the default.
     QMenu* trayMenu() const;

@@ -23,6 +23,7 @@ SyncSchedule::SyncSchedule(const StoreContext& ctx, sync::BackgroundSync& sync, 
     connect(&m_sync, &sync::BackgroundSync::finished, this, &SyncSchedule::syncEnded);
     connect(&m_sync, &sync::BackgroundSync::accountChanged, this, &SyncSchedule::accountChanged);
     connect(&m_resumeWatch, &ResumeWatch::resumed, this, &SyncSchedule::resumed);
+    connect(&m_sync, &sync::BackgroundSync::statusChanged, this, &SyncSchedule::statusChanged);
     if (m_ctx.events)
         connect(m_ctx.events, &StoreEvents::messagesSaved, this, &SyncSchedule::messageFileSaved);
 }
@@ -60,6 +61,7 @@ void SyncSchedule::start()
 
 void SyncSchedule::accountChanged()
 {
+    emit statusChanged();
     m_sync.setMessageFile(m_ctx.state.MessageFile);
     m_sync.setDefaults(m_ctx.state.DefaultAdvanceDays, m_ctx.state.AlarmSoundFile);
     if (!m_sync.hasAccount()) {

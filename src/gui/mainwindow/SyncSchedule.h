@@ -37,6 +37,7 @@ public:
     // "Sync now".
     void syncNow();
     bool hasAccount() const { return m_sync.hasAccount(); }
+    sync::SyncStatus status() const { return m_sync.status(); }
     // The account was set up or changed in the dialog: the interval follows it.
     void accountChanged();
     // At exit. Returns whether no sync was left running.
@@ -45,6 +46,10 @@ public:
     // The timers, for the tests: named "Sync_Save_Delay" and "Sync_Interval".
     QTimer* saveDelay() { return &m_saveDelay; }
     QTimer* interval() { return &m_interval; }
+
+signals:
+    // A sync began or ended, or the account changed.
+    void statusChanged();
 
 private:
     void messageFileSaved();

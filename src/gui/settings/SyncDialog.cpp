@@ -3,6 +3,7 @@
 #include "gui/widgets/DialogButtons.h"
 #include "gui/widgets/WindowRoutines.h"
 #include "sync/BackgroundSync.h"
+#include "sync/SyncStatusLine.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -36,11 +37,6 @@ QString calendarName(const QUrl& url)
         path.chop(1);
     const QString last = path.section(u'/', -1);
     return last.isEmpty() ? url.toDisplayString() : last;
-}
-
-QString when(const QDateTime& time)
-{
-    return QLocale().toString(time, QLocale::ShortFormat);
 }
 
 QString calendarCount(size_t n)
@@ -214,16 +210,8 @@ void SyncDialog::placeFocus()
 
 void SyncDialog::showStatus()
 {
-    const sync::SyncStatus status = m_sync.status();
-    if (status.running)
-        Sync_Status->setText(QStringLiteral("Syncing..."));
-    else if (status.lastError && status.lastAttempt.isValid())
-        Sync_Status->setText(QStringLiteral("The last sync failed at %1: %2")
-                                 .arg(when(status.lastAttempt), status.lastError.text));
-    else if (status.lastSuccess.isValid())
-        Sync_Status->setText(QStringLiteral("Last synced: %1").arg(when(status.lastSuccess)));
-    else
-        Sync_Status->setText(QStringLiteral("Not synced yet."));
+    Sync_Status->setText(
+        sync::describeSyncStatus(m_sync.status(), QDateTime::currentDateTime(), QLocale()).full);
 }
 
 void SyncDialog::setBusy(bool busy)
@@ -409,9 +397,9 @@ void SyncDialog::save(AfterSave after)
         return;
     }
     // The password of an account the user left (another user or server) is of no use any more.
-    const QString previous =
-        m_account.server.isEmpty() && m_account.calendar.isEmpty() ? QString()
-                                                                   : keyringAccountName(m_account);
+    const QString previous = m_account.server.isEmpty() && m_account.calendar.isEmpty()
+                                 ? QString()
+                                 : keyringAccountName(m_account);
     m_account = account;
     setBusy(true);
     QPointer<SyncDialog> self(this);

@@ -15,6 +15,7 @@
 #include "support/StoreFixture.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -84,6 +85,15 @@ bool reloadAndFind(Program& program, const QString& title)
             return true;
     }
     return false;
+}
+
+// The board's corner that says how the last sync went.
+QLabel* corner(MainForm& form)
+{
+    auto* label = form.findChild<QLabel*>(QStringLiteral("Sync_Status"));
+    if (!label)
+        qFatal("the board has no Sync_Status");
+    return label;
 }
 
 // What the timer does when its time comes, without waiting for it.
@@ -303,6 +313,7 @@ void TestSyncSchedule::theWindowSyncsAfterItsBoardNeverOnItsTick()
     f.form.mSyncNow_Click();
     QCOMPARE(f.windows.opened.count(QStringLiteral("sync")), 1);
     QCOMPARE(keyring.asked.size(), 0);
+    QVERIFY(!corner(f.form)->isVisibleTo(&f.form));
 
     // With one: the first sync comes with the board, once.
     SyncAccount account;
@@ -321,6 +332,12 @@ void TestSyncSchedule::theWindowSyncsAfterItsBoardNeverOnItsTick()
     g.form.Update_Delay_Timer();
     QVERIFY(syncEnds(ended, 0));
     QCOMPARE(keyring.asked.size(), 1);
+    // The corner of the board says when.
+    QLabel* said = corner(g.form);
+    QVERIFY(said->isVisibleTo(&g.form));
+    QVERIFY2(said->text().startsWith(QStringLiteral("Synced ")), qPrintable(said->text()));
+    QVERIFY2(said->toolTip().startsWith(QStringLiteral("Last synced: ")),
+             qPrintable(said->toolTip()));
 
     // An hour of ticks starts none.
     for (int i = 0; i < 3600; ++i) {

@@ -499,7 +499,8 @@ void TestSyncDialog::changedAccountLeavesNoOldPassword_data()
     QTest::addColumn<QString>("oldUser");
     QTest::addColumn<QStringList>("kept");
     const QString host = QStringLiteral("@127.0.0.1:%1").arg(m_work.port());
-    QTest::newRow("another user") << QStringLiteral("anna") << QStringList{QStringLiteral("kelvaro") + host};
+    QTest::newRow("another user") << QStringLiteral("anna")
+                                  << QStringList{QStringLiteral("kelvaro") + host};
     QTest::newRow("the same account")
         << QStringLiteral("kelvaro") << QStringList{QStringLiteral("kelvaro") + host};
 }
