@@ -262,6 +262,8 @@ CalDavClient::Private::Answer CalDavClient::Private::sendOnce(const QByteArray& 
                          QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setTransferTimeout(0);
+    // Named, so that a server's log tells Kelvaro's requests from a browser's.
+    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Kelvaro"));
     const QByteArray credentials = (account.user + u':' + account.password).toUtf8().toBase64();
     request.setRawHeader("Authorization", "Basic " + credentials);
     for (const auto& [name, value] : headers)

@@ -20,9 +20,17 @@ namespace kelvaro::test {
 class SyncComputer {
 public:
     struct Run {
-        int exitCode = -1;
+        int exitCode = -1; // -1: still running after two minutes; -2: it crashed
         QString out;
         QString err;
+        // For a failed check: how it ended and what it said.
+        QString describe() const
+        {
+            const QString end = exitCode == -1   ? QStringLiteral("still running after 2 minutes")
+                                : exitCode == -2 ? QStringLiteral("crashed")
+                                                 : QStringLiteral("exit %1").arg(exitCode);
+            return end + QStringLiteral(": ") + err;
+        }
     };
 
     SyncComputer() : m_copy(QStringLiteral(KELVARO_EXECUTABLE))

@@ -77,6 +77,7 @@ public:
     }
     quint16 port() const { return m_server.serverPort(); }
     QByteArrayList methods; // of the requests answered, in order
+    QByteArrayList heads;   // their request lines and headers
 
 private:
     // Answers once the request's head is in, whatever pieces it came in; the body is not read.
@@ -89,6 +90,7 @@ private:
         socket->setProperty("done", true);
         const QByteArray method = seen.left(seen.indexOf(' '));
         methods << method;
+        heads << seen.left(seen.indexOf("\r\n\r\n"));
         const auto found = m_answers.find(method);
         const Answer& a = found != m_answers.end() ? found->second : m_answers.at("*");
         const QByteArray ownPort = QByteArray::number(port());
@@ -829,6 +831,9 @@ void TestCalDavClient::listsEveryEtagWithoutSyncCollection()
         QCOMPARE(item.etag, item.href == u"/cal/a.ics" ? QByteArray("\"1\"") : QByteArray("\"2\""));
     QVERIFY(changes.removed.empty());
     QCOMPARE(server.methods, methods);
+    // Every request names the program, for the server's log.
+    for (const QByteArray& head : server.heads)
+        QVERIFY2(head.contains("\r\nUser-Agent: Kelvaro\r\n"), head.constData());
 }
 
 void TestCalDavClient::asksForNothingBeforeTheCalendarIsKnown()

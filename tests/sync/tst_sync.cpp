@@ -127,7 +127,7 @@ void TestSync::firstSyncAddsEachSideToTheOther()
                     SyncComputer::message(Today.addDays(-2), QStringLiteral("Choir"), QString(),
                                           QStringLiteral("WEEKLY"), QStringLiteral("19:30"))});
     const SyncComputer::Run run = computer.sync(calendar, s.user(), s.password());
-    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
 
     QCOMPARE(computer.titles(),
              (QStringList{QStringLiteral("Anna's birthday"), QStringLiteral("Choir"),
@@ -194,7 +194,7 @@ void TestSync::changesAndDeletionsTravelBothWays()
     computer.edit(QStringLiteral("Dentist"), Field::Body, QStringLiteral("Bring card and letter"));
     computer.edit(QStringLiteral("Choir"), Field::Title, QStringLiteral("Choir rehearsal"));
     SyncComputer::Run run = computer.sync(calendar, s.user(), s.password());
-    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
     QCOMPARE(computer.titles(),
              (QStringList{QStringLiteral("Choir rehearsal"), QStringLiteral("Dentist"),
                           QStringLiteral("Party at Eva's")}));
@@ -209,7 +209,7 @@ void TestSync::changesAndDeletionsTravelBothWays()
     phone.remove(QStringLiteral("phone-party"));
     computer.remove(QStringLiteral("Dentist"));
     run = computer.sync(calendar, s.user(), s.password());
-    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
     QCOMPARE(computer.titles(), QStringList{QStringLiteral("Choir rehearsal")});
     QCOMPARE(summaries(phone.list()),
              (std::map<QString, int>{{QStringLiteral("Choir rehearsal"), 1}}));
@@ -231,7 +231,7 @@ void TestSync::changedOnBothSidesKeepsBoth()
     phone.editSummary(uid, QStringLiteral("Dentist at 9"));
     computer.edit(QStringLiteral("Dentist"), Field::Title, QStringLiteral("Dentist, Dr Weiss"));
     const SyncComputer::Run run = computer.sync(calendar, s.user(), s.password());
-    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
     QVERIFY2(run.err.contains(QStringLiteral("both versions are kept")), qPrintable(run.err));
     QCOMPARE(computer.titles(),
              (QStringList{QStringLiteral("Dentist at 9"), QStringLiteral("Dentist, Dr Weiss")}));
@@ -264,7 +264,7 @@ void TestSync::twoComputersTakeTurns()
                                         QStringLiteral("WEEKLY"), QStringLiteral("08:00"))});
     const auto sync = [&](SyncComputer& computer) {
         const SyncComputer::Run run = computer.sync(calendar, s.user(), s.password());
-        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
     };
     sync(office);
     sync(laptop);
@@ -343,7 +343,7 @@ void TestSync::interruptedSyncResumes()
 
     QVERIFY(s.start().isEmpty());
     const SyncComputer::Run run = computer.sync(calendar, s.user(), s.password());
-    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
     QCOMPARE(static_cast<int>(computer.messages().size()), Count + 1);
     const std::map<QString, int> events = summaries(phone.list());
     QCOMPARE(static_cast<int>(events.size()), Count + 1);
@@ -396,8 +396,7 @@ void TestSync::failuresLeaveTheFileAlone()
     const QByteArray file = computer.bytes();
     const QByteArray state = computer.stateBytes();
     const SyncComputer::Run run = computer.sync(calendar, s.user(), password);
-    QVERIFY2(run.exitCode == 1,
-             qPrintable(QStringLiteral("exit %1: %2").arg(run.exitCode).arg(run.err)));
+    QVERIFY2(run.exitCode == 1, qPrintable(run.describe()));
     QVERIFY2(run.err.contains(reason), qPrintable(run.err));
     QVERIFY2(!run.err.contains(password) || failure == u"password", "the password was printed");
     QVERIFY(!run.err.contains(s.password()));
@@ -466,7 +465,7 @@ void TestSync::syncsWithTheProgramsAccount()
     computer.setAccount(account);
 
     const SyncComputer::Run run = computer.run({}, s.password());
-    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.describe()));
     QVERIFY2(run.out.contains(calendar.toString(QUrl::RemoveUserInfo)), qPrintable(run.out));
     Phone phone(calendar, s.user(), s.password());
     QCOMPARE(summaries(phone.list()), (std::map<QString, int>{{QStringLiteral("Dentist"), 1}}));
