@@ -14,6 +14,10 @@
 #include <QThread>
 #include <functional>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace kelvaro::sync {
 
 namespace {
@@ -52,6 +56,18 @@ public:
 
     void run(const Job& job)
     {
+        SyncOutcome outcome = syncOnce(job);
+        // A sync of a large calendar leaves megabytes free in this thread's own heap, which the
+        // C library keeps mapped; the program idles for hours after it, so give them back now.
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+        done(outcome);
+    }
+
+private:
+    SyncOutcome syncOnce(const Job& job)
+    {
         SharedState state;
         state.MessageFile = job.messageFile;
         state.DefaultAdvanceDays = job.advanceDays;
@@ -80,7 +96,7 @@ public:
             client = nullptr;
         }
         outcome.notes << ui.said;
-        done(outcome);
+        return outcome;
     }
 };
 
