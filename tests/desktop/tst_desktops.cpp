@@ -210,10 +210,19 @@ void DesktopsTest::statusNotifierTrayRegistersRestoresAndOffersItsMenu()
     QDBusConnection bus = QDBusConnection::sessionBus();
     QVERIFY(bus.isConnected());
 
-    // An X display with a window manager, which minimizes.
+    // An X display with a window manager, which minimizes. Its number is one well above the
+    // lowest free one: the XWayland of the test before, ending on its own time after weston, took
+    // that and would remove its socket under a new server.
     Background xvfb;
-    xvfb.process.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s,
-                                   u"-nolisten"_s, u"tcp"_s});
+    QString number;
+    for (int n = 64; n < 128 && number.isEmpty(); ++n) {
+        if (!QFileInfo::exists(u"/tmp/.X%1-lock"_s.arg(n)) &&
+            !QFileInfo::exists(u"/tmp/.X11-unix/X%1"_s.arg(n)))
+            number = QString::number(n);
+    }
+    QVERIFY2(!number.isEmpty(), "no free X display number");
+    xvfb.process.start(u"Xvfb"_s, {u":"_s + number, u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s,
+                                   u"1280x1024x24"_s, u"-nolisten"_s, u"tcp"_s});
     QVERIFY(xvfb.process.waitForReadyRead(15000));
     const QString display =
         u":"_s + QString::fromLatin1(xvfb.process.readAllStandardOutput()).trimmed();
