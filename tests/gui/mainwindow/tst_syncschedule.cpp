@@ -70,6 +70,22 @@ struct Program : StoreFixture {
     }
 };
 
+// A program with an account on calendar, its background sync and the schedule of it, with a
+// record of each sync's end.
+struct Scheduled {
+    Scheduled(const QUrl& calendar, const CalDavServer& server)
+        : program(calendar, server.user()), keyring(server.password()), background(program.clock),
+          schedule(program.ctx, background, keyring),
+          ended(&background, &sync::BackgroundSync::finished)
+    {
+    }
+    Program program;
+    AnsweringKeyring keyring;
+    sync::BackgroundSync background;
+    SyncSchedule schedule;
+    QSignalSpy ended;
+};
+
 // Waits for the next sync's end; false when none ends in time.
 bool syncEnds(QSignalSpy& ended, int before)
 {
@@ -191,11 +207,8 @@ void TestSyncSchedule::wakingFromSleepSyncs()
     QString why;
     const QUrl calendar = m_server.makeCalendar(QString(), &why);
     QVERIFY2(!calendar.isEmpty(), qPrintable(why));
-    Program program(calendar, m_server.user());
-    AnsweringKeyring keyring(m_server.password());
-    sync::BackgroundSync background(program.clock);
-    SyncSchedule schedule(program.ctx, background, keyring);
-    QSignalSpy ended(&background, &sync::BackgroundSync::finished);
+    Scheduled s(calendar, m_server);
+    auto& [program, keyring, background, schedule, ended] = s;
     schedule.start();
     QVERIFY(syncEnds(ended, 0));
 
@@ -222,11 +235,8 @@ void TestSyncSchedule::failureIsSaidOnceAndRecoverySaidOnce()
     QVERIFY(server.start().isEmpty());
     QString why;
     const QUrl calendar = server.makeCalendar(QString(), &why);
-    Program program(calendar, server.user());
-    AnsweringKeyring keyring(server.password());
-    sync::BackgroundSync background(program.clock);
-    SyncSchedule schedule(program.ctx, background, keyring);
-    QSignalSpy ended(&background, &sync::BackgroundSync::finished);
+    Scheduled s(calendar, server);
+    auto& [program, keyring, background, schedule, ended] = s;
     schedule.start();
     QVERIFY(syncEnds(ended, 0));
 
