@@ -10,6 +10,7 @@
 //                                         empty page label
 #include "BenchSupport.h"
 #include "app/ProgramFolder.h"
+#include "app/SocketPainting.h"
 #include "app/TimeZone.h"
 #include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/OneWindowEach.h"
@@ -144,7 +145,9 @@ int main(int argc, char* argv[])
     const bool windowOnly = argc > 2 && qstrcmp(argv[2], "--window") == 0;
     readTimeZoneOnce();
 
+    const bool socketPainting = paintOverTheSocket();
     TimedApplication app(argc, argv, split);
+    forgetSocketPaintingChoice(socketPainting);
     QApplication::setApplicationName(QStringLiteral("Kelvaro"));
     QApplication::setQuitOnLastWindowClosed(false);
     mark(split || storeOnly, "application (display connection)");

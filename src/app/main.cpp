@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/DisplayPlatform.h"
 #include "app/ProgramFolder.h"
+#include "app/SocketPainting.h"
 #include "app/TimeZone.h"
 #include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/OneWindowEach.h"
@@ -33,7 +34,9 @@ int main(int argc, char* argv[])
     kelvaro::PlatformArguments withPlatform(
         argc, argv,
         kelvaro::chosenDisplayPlatform(QProcessEnvironment::systemEnvironment(), arguments));
+    const bool socketPainting = kelvaro::paintOverTheSocket();
     QApplication app(withPlatform.argc(), withPlatform.argv());
+    kelvaro::forgetSocketPaintingChoice(socketPainting);
     if (!kelvaro::windowPlacesKnown())
         kelvaro::sayWhatWaylandRefuses();
     // Ties the windows to the installed desktop entry (its icon and name in the task switcher).

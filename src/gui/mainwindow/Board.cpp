@@ -218,6 +218,7 @@ void Board::Show_Delay_Timer()
         fillSlot(slot, first + slot - 1);
     Back->setEnabled(s.CurrentPage > 1);
     Forward->setEnabled(s.CurrentPage < s.PageCount);
+    emit pageFilled();
 
     if (s.FirstUse) {
         // Cleared before the box, so that a page turn while it is open cannot greet twice.

@@ -62,6 +62,8 @@ public slots:
     void Forward_Click();
 
 signals:
+    // A page has been filled; it is on the screen once the event loop next waits.
+    void pageFilled();
     // The page turns after a rebuild stopped on the last page: the board has been shown whole.
     void scrollEnded();
     // A double-click on the title or the body of slot 1 to 4.

@@ -155,6 +155,8 @@ private:
     void followSettings();
     bool isNormalState() const;
     void checkAlarms(const QDateTime& now);
+    // Makes the tray icon the load sequence left for later, once the first page is painted.
+    void trayIconOnceIdle();
     void endForChangedDateFormat();
     // When the date box holds another day in the program's own date format, the date moved on
     // (midnight, a resume, a clock set by hand): the box shows today and the board is rebuilt for
@@ -186,8 +188,9 @@ private:
     // When alarms were last looked for; invalid until the load sequence has looked.
     QDateTime m_lastAlarmCheck;
     QList<MissedAlarm> m_missedAlarms;
-    // The load sequence leaves the tray icon to be made once the board is up: making it reaches
-    // the session bus (and starts one where none runs), which the first page need not wait for.
+    // The load sequence leaves the tray icon to be made once the first page is on the screen:
+    // making it reaches the session bus (and starts one where none runs) and draws the icon's
+    // sizes, which the first page need not wait for.
     bool m_trayIconDue = false;
 
     QLineEdit* The_Time = nullptr;

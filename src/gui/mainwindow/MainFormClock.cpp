@@ -1,5 +1,7 @@
 // The clock and the timers around it: time and date, midnight, the minimized rate, alarms,
 // the deferred rebuild, auto-minimize and what activation does.
+#include "gui/mainwindow/AfterPostedEvents.h"
+#include "gui/mainwindow/Board.h"
 #include "gui/mainwindow/ClockIconText.h"
 #include "gui/mainwindow/IconClock.h"
 #include "gui/mainwindow/MainForm.h"
@@ -9,7 +11,6 @@
 #include "gui/mainwindow/WindowOpening.h"
 #include "store/MissedAlarms.h"
 
-#include <QAbstractEventDispatcher>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -126,19 +127,23 @@ void MainForm::Update_Delay_Timer()
     showMissedAlarms();
     if (m_trayIconDue) {
         m_trayIconDue = false;
-        // When the program first has nothing else to do: the first page has been filled and
-        // painted by then. The mode as it is then, should the options have changed it meanwhile.
-        if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance())
-            connect(
-                loop, &QAbstractEventDispatcher::aboutToBlock, this,
-                [this] {
-                    if (m_state.MinimizeMode != u"ICON")
-                        IconUpdate(true);
-                },
+        // The first page is filled at the page timer's first tick, which comes only after the
+        // loop has waited once: the tray icon waits for that page, not just for the rebuild.
+        connect(m_board, &Board::pageFilled, this, &MainForm::trayIconOnceIdle,
                 Qt::SingleShotConnection);
     }
     if (m_syncSchedule)
         m_syncSchedule->start();
+}
+
+void MainForm::trayIconOnceIdle()
+{
+    // After the page just filled has been painted.
+    callAfterPostedEvents(this, [this] {
+        // The mode as it is then, should the options have changed it meanwhile.
+        if (m_state.MinimizeMode != u"ICON")
+            IconUpdate(true);
+    });
 }
 
 void MainForm::Auto_Close_Timer_Timer()

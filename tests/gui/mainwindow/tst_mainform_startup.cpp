@@ -1,4 +1,5 @@
 #include "app/ProgramFolder.h"
+#include "gui/mainwindow/TrayMinimizer.h"
 #include "platform/SingleInstance.h"
 #include "store/MessageFile.h"
 #include "store/Settings.h"
@@ -7,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 
 using namespace kelvaro;
 using namespace kelvaro::test;
@@ -17,6 +19,7 @@ private slots:
     void firstUseShowsTheExamples();
     void autoLaunchSoonAfterLastUse_data();
     void autoLaunchSoonAfterLastUse();
+    void trayIconAfterTheFirstPage();
     void exitSavesPositionForTheNextStart();
     void programFolderFollowsTheInstall();
 };
@@ -96,6 +99,57 @@ void TestMainFormStartup::autoLaunchSoonAfterLastUse()
     QCOMPARE(f.ui.notices.contains(AutoLaunchAbortNotice.toString()), refused);
     QCOMPARE(f.klok()->isActive(), !refused);
     QCOMPARE(f.updateDelay()->isActive(), !refused);
+}
+
+// Records whether the tray icon was there when the page label was first painted with a page.
+class FirstPagePaint : public QObject {
+public:
+    FirstPagePaint(QLabel* label, const TrayMinimizer* tray) : m_label(label), m_tray(tray)
+    {
+        label->installEventFilter(this);
+    }
+    bool painted = false;
+    bool trayThen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_label && event->type() == QEvent::Paint && !painted &&
+            m_label->text().startsWith(QLatin1String("Page 1"))) {
+            painted = true;
+            trayThen = m_tray->iconIsOn();
+        }
+        return false;
+    }
+
+private:
+    QLabel* m_label;
+    const TrayMinimizer* m_tray;
+};
+
+void TestMainFormStartup::trayIconAfterTheFirstPage()
+{
+    MainFormFixture f;
+    f.add(f.today(), QStringLiteral("Due today"));
+    f.state.OptionsFile = defaultOptionsFile(f.state);
+    // Written as the user's earlier run left it: the window hears nothing of it.
+    StoreContext earlierRun{f.state, f.clock, f.locale, f.ui, nullptr};
+    QVERIFY(WriteOptions(earlierRun));
+    QVERIFY(SaveMessages(f.ctx));
+    auto* tray = f.child<TrayMinimizer>(QStringLiteral("TrayMinimizer"));
+    tray->setSystemTrayAvailable([] { return true; });
+    SingleInstance instance(f.dir.filePath(QStringLiteral("lock")));
+    QVERIFY(f.form.Form_Load(Program, f.dir.path(), instance));
+    FirstPagePaint paint(f.child<QLabel>(QStringLiteral("PageNumber")), tray);
+    QVERIFY(!tray->iconIsOn());
+
+    // Making the tray icon reaches the session bus: the first page on the screen comes first.
+    f.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+    QTRY_VERIFY(tray->iconIsOn());
+    QCOMPARE(f.title(1), QStringLiteral("Due today"));
+    QVERIFY(paint.painted);
+    QVERIFY(!paint.trayThen);
 }
 
 void TestMainFormStartup::exitSavesPositionForTheNextStart()
