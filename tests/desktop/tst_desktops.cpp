@@ -12,6 +12,7 @@
 #include <QDBusVariant>
 #include <QRegularExpression>
 #include <QtTest>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using kelvaro::test::ProgramCopy;
@@ -123,8 +124,14 @@ bool DesktopsTest::startWeston(Background& weston, const QString& runtime, bool 
     weston.process.setProcessEnvironment(env);
     QStringList arguments{u"--backend=headless-backend.so"_s, u"--socket=kelvaro-test"_s,
                           u"--idle-time=0"_s};
-    if (xwayland)
+    if (xwayland) {
         arguments << u"--xwayland"_s;
+        // XWayland listens in the folder of X sockets, which a desktop's start-up makes; a machine
+        // that has run no X server since it started has none yet. Writable by all, each keeping
+        // their own sockets, as an X server makes it.
+        if (::mkdir("/tmp/.X11-unix", 01777) == 0)
+            ::chmod("/tmp/.X11-unix", 01777);
+    }
     weston.process.start(u"weston"_s, arguments);
     if (!weston.process.waitForStarted(10000))
         return false;
