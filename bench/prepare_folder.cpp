@@ -2,7 +2,8 @@
 // costliest kind, a settings file that reads cleanly and points at it, and the default sounds, so
 // that the program starts straight to its board with no notice or question on the way.
 //
-//   bench_prepare_folder FOLDER             the board's first page due today, no alarm due yet
+//   bench_prepare_folder FOLDER             the board's first page due today, its alarms in the
+//                                           day's last minute, so that none is due during a run
 //   bench_prepare_folder FOLDER --ringing   an alarm due this minute: its window rings once the
 //                                           board is up, and stays open
 #include "BenchSupport.h"
@@ -51,13 +52,19 @@ int main(int argc, char* argv[])
     }
 
     bench::fillWorstCase(state, locale);
-    if (ringing) {
-        // Every alarm this minute: the daily ones among them are due today.
-        const QString now = clock.now().toString(QStringLiteral("hh:mm"));
-        for (int i = 1; i <= state.MessageCount; ++i) {
-            if (!state.Messages(i, Field::AlarmTime).isBlank())
-                state.Messages(i, Field::AlarmTime) = now;
-        }
+    // Every alarm this minute, or none due before the day ends: the daily ones among them are due
+    // today, and the clock looks at each of them every second.
+    const QTime now = clock.now().time();
+    constexpr int LongestRunSeconds = 15 * 60;
+    if (!ringing && now.secsTo(QTime(23, 59)) < LongestRunSeconds) {
+        std::fprintf(stderr,
+                     "too near midnight for alarms that stay not due: run after midnight\n");
+        return 1;
+    }
+    const QString alarmTime = ringing ? now.toString(QStringLiteral("hh:mm")) : u"23:59"_qs;
+    for (int i = 1; i <= state.MessageCount; ++i) {
+        if (!state.Messages(i, Field::AlarmTime).isBlank())
+            state.Messages(i, Field::AlarmTime) = alarmTime;
     }
     QFile::remove(state.OptionsFile);
     if (!SaveMessages(ctx) || !WriteOptions(ctx)) {
