@@ -1,3 +1,4 @@
+#include "store/AlarmMinutes.h"
 #include "store/MissedAlarms.h"
 #include "support/FileBytes.h"
 #include "support/MissedAlarmText.h"
@@ -20,6 +21,8 @@ private slots:
     void lastCheckSurvivesARestart();
     void unreadableLastCheckCountsAsNone_data();
     void unreadableLastCheckCountsAsNone();
+    void alarmTimesReadToTheMinute_data();
+    void alarmTimesReadToTheMinute();
 };
 
 namespace {
@@ -192,6 +195,37 @@ void TestMissedAlarms::unreadableLastCheckCountsAsNone()
     QString error;
     QVERIFY(writeLastAlarmCheck(path, MondayMorning, &error));
     QCOMPARE(readLastAlarmCheck(path), MondayMorning);
+}
+
+void TestMissedAlarms::alarmTimesReadToTheMinute_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QTime>("minute");
+    QTest::addRow("one-digit hour") << u"9:05"_qs << QTime(9, 5);
+    QTest::addRow("two-digit hour") << u"09:05"_qs << QTime(9, 5);
+    QTest::addRow("seconds dropped") << u"23:59:59"_qs << QTime(23, 59);
+    QTest::addRow("blanks around") << u" 9:05 "_qs << QTime(9, 5);
+    QTest::addRow("midnight") << u"0:00"_qs << QTime(0, 0);
+    QTest::addRow("no such hour") << u"24:00"_qs << QTime();
+    QTest::addRow("dot") << u"9.05"_qs << QTime();
+    QTest::addRow("empty") << QString() << QTime();
+}
+
+void TestMissedAlarms::alarmTimesReadToTheMinute()
+{
+    QFETCH(QString, text);
+    QFETCH(QTime, minute);
+    QCOMPARE(alarmMinute(text), minute);
+
+    // Remembered, and read again once a great many other texts have pushed it out.
+    AlarmMinutes minutes;
+    QCOMPARE(minutes(text), minute);
+    QCOMPARE(minutes(text), minute);
+    for (int i = 0; i < 3000; ++i) {
+        const int hour = i % 24, min = i / 24 % 60, sec = i / 1440;
+        QCOMPARE(minutes(QString::asprintf("%d:%02d:%02d", hour, min, sec)), QTime(hour, min));
+    }
+    QCOMPARE(minutes(text), minute);
 }
 
 QTEST_GUILESS_MAIN(TestMissedAlarms)

@@ -110,7 +110,7 @@ Alarm::Alarm(SharedState& state, const Clock& clock, const DateLocale& locale, S
     Alarm_Title->setText(m_title);
     Alarm_Message->setPlainText(m_row[ShownField::Body - 1].toText(m_locale));
     Alarm_Time_Text->setText(m_row[ShownField::AlarmTime - 1].toText(m_locale));
-    This_Time->setText(m_clock.now().time().toString(QStringLiteral("hh:mm:ss")));
+    This_Time->setText(clockText(m_clock.now().time()));
 
     // Once: the sound is neither repeated nor stopped when the window closes.
     PlaySound(m_state, m_sound, m_row[ShownField::AlarmSound - 1].toText(m_locale));
@@ -245,7 +245,7 @@ void Alarm::Timer1_Timer()
     // Woken just after the next second begins, rather than ten times a second: the window may
     // stay open for hours. A tick that came early finds the same second and changes nothing.
     Timer1->setInterval(1000 - now.msec() + SecondMargin);
-    const QString time = now.toString(QStringLiteral("hh:mm:ss"));
+    const QString time = clockText(now);
     if (time == m_clockText)
         return;
     m_clockText = time;

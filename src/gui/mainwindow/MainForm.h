@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/alarms/AlarmBoard.h"
+#include "store/AlarmMinutes.h"
 #include "store/MissedAlarms.h"
 #include "store/StoreContext.h"
 
@@ -188,6 +189,7 @@ private:
     // When alarms were last looked for; invalid until the load sequence has looked.
     QDateTime m_lastAlarmCheck;
     QList<MissedAlarm> m_missedAlarms;
+    AlarmMinutes m_alarmMinutes;
     // The load sequence leaves the tray icon to be made once the first page is on the screen:
     // making it reaches the session bus (and starts one where none runs) and draws the icon's
     // sizes, which the first page need not wait for.

@@ -9,6 +9,7 @@
 #include "gui/mainwindow/TickTimer.h"
 #include "gui/mainwindow/TrayMinimizer.h"
 #include "gui/mainwindow/WindowOpening.h"
+#include "gui/widgets/ClockBox.h"
 #include "store/MissedAlarms.h"
 
 #include <QLineEdit>
@@ -28,7 +29,7 @@ constexpr int MinuteMargin = 100;
 void MainForm::Klok_Timer()
 {
     const QDateTime now = m_clock.now();
-    The_Time->setText(now.time().toString(QStringLiteral("hh:mm:ss")));
+    The_Time->setText(clockText(now.time()));
 
     const QString today = m_locale.shortDate(now.date());
     // Dates are held as text in the system's format of the program's start. Should that format
@@ -110,7 +111,7 @@ void MainForm::checkAlarms(const QDateTime& now)
         const Value& alarm = m_state.Shown(i, ShownField::AlarmTime);
         if (alarm.isBlank())
             continue;
-        const QTime due = alarmMinute(alarm.toText(m_locale));
+        const QTime due = m_alarmMinutes(alarm.toText(m_locale));
         if (due.isValid() && minute >= due) {
             m_state.AlarmRow = static_cast<quint8>(i);
             m_windows.showAlarm(*this);

@@ -3,6 +3,7 @@
 #include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/SyncSchedule.h"
 #include "gui/mainwindow/TickTimer.h"
+#include "gui/widgets/ClockBox.h"
 #include "gui/widgets/Twips.h"
 #include "gui/widgets/WindowRoutines.h"
 #include "platform/SingleInstance.h"
@@ -44,7 +45,7 @@ bool MainForm::Form_Load(const QStringList& arguments, const QString& programFol
     s.AlarmShowing = false;
 
     const QDateTime now = m_clock.now();
-    The_Time->setText(now.time().toString(QStringLiteral("hh:mm:ss")));
+    The_Time->setText(clockText(now.time()));
     // Activation does this too, but a window started behind another one is not activated.
     Datum_Box->setText(m_locale.shortDate(now.date()));
     applyTextBackColor();
