@@ -48,6 +48,7 @@ ClockBox::ClockBox(QWidget* parent) : QLineEdit(parent)
     // Qt paints nothing behind an opaque widget: the box paints its corners from its pictures.
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_layout.setCacheEnabled(true);
+    connect(this, &QLineEdit::textChanged, this, &ClockBox::checkOwnPainting);
 }
 
 void ClockBox::paintEvent(QPaintEvent* event)
@@ -63,11 +64,10 @@ void ClockBox::paintEvent(QPaintEvent* event)
         takeBlank(option);
         m_ownText = OwnText::Unchecked;
     }
-    if (m_ownText == OwnText::Unchecked) {
+    // Compared at the next new time, outside any paint (a widget is not painted into two places at
+    // once) and a second after the start-up's first paint, when the first page is long drawn.
+    if (m_ownText == OwnText::Unchecked)
         m_ownText = OwnText::Pending;
-        // Compared once this paint is over: a widget is not painted into two places at once.
-        QMetaObject::invokeMethod(this, &ClockBox::checkOwnPainting, Qt::QueuedConnection);
-    }
     QPoint topLeft;
     if (m_ownText != OwnText::Yes || !placeText(&topLeft)) {
         paintAsLineEdit(event);

@@ -20,9 +20,9 @@ QString clockText(QTime time);
 // corners, a second layout of the text to measure it. A new time costs the text alone.
 //
 // After each new picture the box compares its own painting with the line edit's, to the pixel,
-// and keeps to the line edit's where they differ (another style or Qt version): the first paint
-// after a change is the line edit's. While the box shows a selection, has the focus or shows a
-// text that is no time, the line edit paints it.
+// and keeps to the line edit's where they differ (another style or Qt version): until the next
+// new time after a change, the line edit paints. While the box shows a selection, has the focus or
+// shows a text that is no time, the line edit paints it.
 class ClockBox final : public QLineEdit {
 public:
     explicit ClockBox(QWidget* parent = nullptr);

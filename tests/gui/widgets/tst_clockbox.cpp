@@ -35,12 +35,7 @@ struct Twin {
         window.show();
     }
 
-    // Once the box has had its turn to compare its own painting with the line edit's.
-    QImage picture()
-    {
-        QCoreApplication::processEvents();
-        return window.grab(frame.geometry()).toImage();
-    }
+    QImage picture() { return window.grab(frame.geometry()).toImage(); }
 
     QWidget window;
     QGroupBox frame{&window};
