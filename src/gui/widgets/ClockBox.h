@@ -10,8 +10,8 @@ class QStyleOptionFrame;
 
 namespace kelvaro {
 
-// The time as a clock shows it, "hh:mm:ss"; empty for an invalid time. Written digit by digit: a
-// time formatted through a format string costs more than all the rest of the clock's own tick.
+// The time as a clock shows it, "hh:mm:ss"; empty for an invalid time. Written digit by digit:
+// formatting a time through a format string reads the format anew at every tick.
 QString clockText(QTime time);
 
 // A read-only text box for a clock, whose text changes every second. It looks exactly like a line
