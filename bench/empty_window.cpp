@@ -3,8 +3,17 @@
 //   bench_empty_window            quiet
 //   bench_empty_window --split    with where the time went on standard error
 //   bench_empty_window --stay     stays open: the yardstick for memory and for idle time
+//   bench_empty_window --clock    stays open with a read-only line edit showing the time, set every
+//                                 second: what any Qt window with a ticking clock pays when idle
+//   bench_empty_window --clock-box  the same with the program's own clock box
+//   bench_empty_window --tick     stays open with a timer waking it every second to do nothing
+#include "gui/widgets/ClockBox.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTime>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 
@@ -45,7 +54,10 @@ int main(int argc, char* argv[])
 {
     sinceMain.start();
     const bool split = argc > 1 && qstrcmp(argv[1], "--split") == 0;
-    const bool stay = argc > 1 && qstrcmp(argv[1], "--stay") == 0;
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    const bool clock = mode == "--clock" || mode == "--clock-box";
+    const bool tickOnly = mode == "--tick";
+    const bool stay = mode == "--stay" || clock || tickOnly;
     QApplication app(argc, argv);
     mark(split, "application (display connection)");
     EmptyWindow window(split, stay);
@@ -53,6 +65,25 @@ int main(int argc, char* argv[])
     window.setWindowTitle(QStringLiteral("Empty window"));
     // The main window's size, so both draw and send the same number of pixels.
     window.resize(638, 407);
+    QTimer tick;
+    if (clock) {
+        // The main window's time box: its place, its size and its read-only line edit, set every
+        // second by a precise timer as the program's own clock is.
+        QLineEdit* time =
+            mode == "--clock-box" ? new kelvaro::ClockBox(&window) : new QLineEdit(&window);
+        time->setReadOnly(true);
+        time->setFocusPolicy(Qt::NoFocus);
+        time->setGeometry(5, 17, 60, 19);
+        time->setText(kelvaro::clockText(QTime::currentTime()));
+        tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&tick, &QTimer::timeout, time,
+                         [time] { time->setText(kelvaro::clockText(QTime::currentTime())); });
+        tick.start(1000);
+    } else if (tickOnly) {
+        tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&tick, &QTimer::timeout, &window, [] {});
+        tick.start(1000);
+    }
     window.show();
     mark(split, "shown");
     const int result = QApplication::exec();

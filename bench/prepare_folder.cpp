@@ -6,6 +6,8 @@
 //                                           day's last minute, so that none is due during a run
 //   bench_prepare_folder FOLDER --ringing   an alarm due this minute: its window rings once the
 //                                           board is up, and stays open
+//   bench_prepare_folder FOLDER --silent    as the first, with the sound off: a start-up that
+//                                           plays no sound
 #include "BenchSupport.h"
 #include "store/DateLocale.h"
 #include "store/MessageFile.h"
@@ -22,8 +24,9 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     const bool ringing = argc == 3 && qstrcmp(argv[2], "--ringing") == 0;
-    if (argc != 2 && !ringing) {
-        std::fprintf(stderr, "usage: %s FOLDER [--ringing]\n", argv[0]);
+    const bool silent = argc == 3 && qstrcmp(argv[2], "--silent") == 0;
+    if (argc != 2 && !ringing && !silent) {
+        std::fprintf(stderr, "usage: %s FOLDER [--ringing | --silent]\n", argv[0]);
         return 2;
     }
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
@@ -40,6 +43,7 @@ int main(int argc, char* argv[])
     state.AppDir = folder + u'/';
     state.OptionsFile = defaultOptionsFile(state);
     applyDefaultSettings(state);
+    state.NoSound = silent;
 
     const QDir sounds(QStringLiteral(KELVARO_SOUNDS));
     for (const QString& path : {state.SoundFile, state.AlarmSoundFile}) {

@@ -17,8 +17,8 @@
 #include "gui/mainwindow/TickTimer.h"
 #include "gui/mainwindow/WindowUserInterface.h"
 #include "platform/QtDesktopNotifications.h"
-#include "platform/QtSound.h"
 #include "platform/SingleInstance.h"
+#include "platform/SoundModule.h"
 #include "store/DateLocale.h"
 #include "store/Recurrence.h"
 #include "store/Settings.h"
@@ -26,11 +26,9 @@
 #include "store/StoreEvents.h"
 
 #include <QApplication>
-#include <QAudioDevice>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QMediaDevices>
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
@@ -157,18 +155,19 @@ int main(int argc, char* argv[])
     if (storeOnly)
         return timeStoreAlone(folder);
 
+    SoundModule sound(moduleFolders(QCoreApplication::applicationDirPath()),
+                      [] { QApplication::beep(); });
     if (split) {
         // Costs any window with text or sound pays, taken up front so they show on lines of
         // their own rather than inside the window's construction and its first page.
         QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("Kelvaro"));
         mark(split, "first font loaded");
-        QMediaDevices::audioOutputs();
-        mark(split, "sound devices listed");
+        sound.outputDeviceCount();
+        mark(split, "sound module loaded, devices listed");
     }
     SharedState state;
     SystemClock clock;
     DateLocale locale;
-    QtSound sound([] { QApplication::beep(); });
     WindowUserInterface ui(state, clock, locale, sound);
     StoreEvents events;
     const StoreContext ctx{state, clock, locale, ui, &events};

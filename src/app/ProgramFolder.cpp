@@ -19,6 +19,14 @@ QString installedSoundsFolder(const QString& executableFolder)
         QDir(executableFolder).filePath(QStringLiteral(KELVARO_INSTALLED_SOUNDS)));
 }
 
+QStringList moduleFolders(const QString& executableFolder)
+{
+    return {
+        QDir::cleanPath(executableFolder),
+        QDir::cleanPath(QDir(executableFolder).filePath(QStringLiteral(KELVARO_INSTALLED_MODULES))),
+        QStringLiteral(KELVARO_BUILT_MODULES)};
+}
+
 bool isInstalledProgram(const QString& executableFolder)
 {
     return QFileInfo(installedSoundsFolder(executableFolder)).isDir();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace kelvaro {
 
@@ -12,6 +13,12 @@ QString programFolder(const QString& executableFolder, const QString& userDataFo
 // Where an installed program's default sounds lie, found from its executable's folder (the
 // installed data folder, "../share/kelvaro/sounds" from "bin"), whether it exists or not.
 QString installedSoundsFolder(const QString& executableFolder);
+
+// Where the program's sound module may lie, in the order to look: beside the executable (a build,
+// or a program kept in a folder of its own), the installed library folder ("../lib/kelvaro" from
+// "bin"), and the folder of the build the executable came from, which a copy of a built program
+// in another folder still finds.
+QStringList moduleFolders(const QString& executableFolder);
 
 // Whether the executable in executableFolder is an installed one: its sounds lie in the installed
 // data folder rather than beside it.

@@ -11,8 +11,8 @@
 #include "gui/widgets/WindowRoutines.h"
 #include "platform/QtDesktopNotifications.h"
 #include "platform/QtKeychainKeyring.h"
-#include "platform/QtSound.h"
 #include "platform/SingleInstance.h"
+#include "platform/SoundModule.h"
 #include "store/DateLocale.h"
 #include "store/StoreEvents.h"
 #include "sync/BackgroundSync.h"
@@ -52,7 +52,8 @@ int main(int argc, char* argv[])
     kelvaro::SharedState state;
     kelvaro::SystemClock clock;
     kelvaro::DateLocale locale;
-    kelvaro::QtSound sound([] { QApplication::beep(); });
+    kelvaro::SoundModule sound(kelvaro::moduleFolders(QCoreApplication::applicationDirPath()),
+                               [] { QApplication::beep(); });
     // The icon by the name the desktop entry gives it; nothing touches the session bus until the
     // first notice.
     kelvaro::QtDesktopNotifications notifications(QStringLiteral(KELVARO_APP_ID),

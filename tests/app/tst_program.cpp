@@ -227,6 +227,7 @@ class TestProgram : public QObject {
 
 private slots:
     void refusesASecondCopy();
+    void loadsItsSoundAtTheFirstSound();
     void refusesAnAutomaticLaunchRightAfterTheLastUse_data();
     void refusesAnAutomaticLaunchRightAfterTheLastUse();
     void answersTheCommandLineWithoutADisplay_data();
@@ -272,6 +273,33 @@ void TestProgram::refusesASecondCopy()
     QVERIFY(runsOn(third, SecondCopyRefusalMs));
     third.kill();
     third.waitForFinished();
+}
+
+void TestProgram::loadsItsSoundAtTheFirstSound()
+{
+    // The program itself links no sound library, so a start-up that plays nothing maps none.
+    QProcess readelf;
+    readelf.start(u"readelf"_s, {u"--dynamic"_s, QStringLiteral(KELVARO_EXECUTABLE)});
+    QVERIFY(readelf.waitForFinished(15000));
+    const QByteArray needed = readelf.readAllStandardOutput();
+    QVERIFY(needed.contains("libQt6Widgets"));
+    QVERIFY(!needed.contains("Multimedia"));
+    QVERIFY(!needed.contains("libpulse"));
+
+    // "Dentist" is due today: the board sounds its warning as it comes up, and a copy of the
+    // program in a folder of its own finds its sound module for it.
+    ProgramFolder f;
+    QProcess process;
+    f.start(process);
+    QVERIFY(process.waitForStarted(10000));
+    const auto maps = [&process] {
+        QFile file(u"/proc/%1/maps"_s.arg(process.processId()));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(maps().contains("/kelvaro-sound.so"), 15000);
+    QVERIFY(maps().contains("libQt6Multimedia"));
+    process.kill();
+    process.waitForFinished();
 }
 
 void TestProgram::refusesAnAutomaticLaunchRightAfterTheLastUse_data()
