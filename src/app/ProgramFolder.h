@@ -14,7 +14,7 @@ QString programFolder(const QString& executableFolder, const QString& userDataFo
 // installed data folder, "../share/kelvaro/sounds" from "bin"), whether it exists or not.
 QString installedSoundsFolder(const QString& executableFolder);
 
-// Where the program's sound module may lie, in the order to look: beside the executable (a build,
+// Where the program's modules (its sound, its keyring) may lie, in the order to look: beside the executable (a build,
 // or a program kept in a folder of its own), the installed library folder ("../lib/kelvaro" from
 // "bin"), and the folder of the build the executable came from, which a copy of a built program
 // in another folder still finds.

@@ -1,11 +1,13 @@
 #include "app/SyncCommand.h"
 
 #include "app/CommandMessageFile.h"
-#include "platform/QtKeychainKeyring.h"
+#include "app/ProgramFolder.h"
+#include "platform/KeyringModule.h"
 #include "store/SyncAccount.h"
 #include "sync/CalDavClient.h"
 #include "sync/SyncRun.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <cstdio>
 #include <optional>
@@ -54,7 +56,7 @@ std::optional<SyncAccount> accountOfTheProgram(const SharedState& settings)
 std::optional<QString> passwordFromKeyring(const SyncAccount& account, QString* problem)
 {
     const QString name = keyringAccountName(account);
-    QtKeychainKeyring keyring;
+    KeyringModule keyring(moduleFolders(QCoreApplication::applicationDirPath()));
     QEventLoop loop;
     std::optional<Keyring::Result> result;
     QString password;

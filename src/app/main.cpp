@@ -9,8 +9,8 @@
 #include "gui/mainwindow/WindowUserInterface.h"
 #include "gui/widgets/ProgramIcon.h"
 #include "gui/widgets/WindowRoutines.h"
+#include "platform/KeyringModule.h"
 #include "platform/QtDesktopNotifications.h"
-#include "platform/QtKeychainKeyring.h"
 #include "platform/SingleInstance.h"
 #include "platform/SoundModule.h"
 #include "store/DateLocale.h"
@@ -67,7 +67,7 @@ int main(int argc, char* argv[])
     kelvaro::OneWindowEach windows(ctx, sound, notifications);
     // The calendar sync: its thread, the keyring and the network are touched only once the board
     // is up, or when the dialog first needs them.
-    kelvaro::QtKeychainKeyring keyring;
+    kelvaro::KeyringModule keyring(kelvaro::moduleFolders(QCoreApplication::applicationDirPath()));
     kelvaro::sync::BackgroundSync backgroundSync(clock);
     windows.setSync(&keyring, &backgroundSync);
     kelvaro::MainForm form(ctx, sound, windows);

@@ -1,9 +1,6 @@
 #include "platform/SoundModule.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
-#include <cstdio>
+#include "platform/ModuleLoader.h"
 
 namespace kelvaro {
 
@@ -21,25 +18,12 @@ Sound* SoundModule::sound() const
     if (m_tried)
         return m_sound.get();
     m_tried = true;
-    QStringList errors;
-    for (const QString& folder : m_folders) {
-        const QString path = QDir(folder).filePath(QLatin1String(SoundModuleFile));
-        if (!QFileInfo::exists(path))
-            continue;
-        QLibrary module(path);
-        using Make = Sound* (*)();
-        if (const auto make = reinterpret_cast<Make>(module.resolve(SoundModuleEntry))) {
-            m_sound.reset(make());
-            return m_sound.get();
-        }
-        errors << module.errorString();
-    }
-    if (errors.isEmpty())
-        errors << QStringLiteral("no %1 in %2")
-                      .arg(QLatin1String(SoundModuleFile), m_folders.join(u", "));
-    std::fprintf(stderr, "Kelvaro: the sound module cannot be loaded (%s); only the beep sounds\n",
-                 qPrintable(errors.join(u"; ")));
-    return nullptr;
+    using Make = Sound* (*)();
+    if (const auto make =
+            reinterpret_cast<Make>(loadModuleEntry(m_folders, SoundModuleFile, SoundModuleEntry,
+                                                   "the sound module", "only the beep sounds")))
+        m_sound.reset(make());
+    return m_sound.get();
 }
 
 int SoundModule::outputDeviceCount() const

@@ -277,7 +277,8 @@ void TestProgram::refusesASecondCopy()
 
 void TestProgram::loadsItsSoundAtTheFirstSound()
 {
-    // The program itself links no sound library, so a start-up that plays nothing maps none.
+    // The program itself links no sound library nor the keyring's, so a start-up that plays
+    // nothing maps none, and one that does not sync no QtKeychain.
     QProcess readelf;
     readelf.start(u"readelf"_s, {u"--dynamic"_s, QStringLiteral(KELVARO_EXECUTABLE)});
     QVERIFY(readelf.waitForFinished(15000));
@@ -285,6 +286,7 @@ void TestProgram::loadsItsSoundAtTheFirstSound()
     QVERIFY(needed.contains("libQt6Widgets"));
     QVERIFY(!needed.contains("Multimedia"));
     QVERIFY(!needed.contains("libpulse"));
+    QVERIFY(!needed.contains("keychain"));
 
     // "Dentist" is due today: the board sounds its warning as it comes up, and a copy of the
     // program in a folder of its own finds its sound module for it.

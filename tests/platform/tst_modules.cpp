@@ -1,6 +1,7 @@
-// The machine's sound loaded from its module at the first sound: nothing of Qt Multimedia before
-// it, the module found past folders without it or with a broken one, and a program whose module is
-// missing left with the beep.
+// What only some runs need, loaded from its module when first needed: nothing of the library
+// before that, the module found past folders without it or with a broken one, and without its
+// module a program left with the beep, or with asking for the sync's password.
+#include "platform/KeyringModule.h"
 #include "platform/SoundModule.h"
 
 #include <QtTest>
@@ -19,9 +20,9 @@ bool mapped(const QString& name)
 }
 
 // Puts a file by the module's name in folder that is no module.
-void writeBrokenModule(const QString& folder)
+void writeBrokenModule(const QString& folder, const char* file = kelvaro::SoundModuleFile)
 {
-    QFile junk(QDir(folder).filePath(QLatin1String(kelvaro::SoundModuleFile)));
+    QFile junk(QDir(folder).filePath(QLatin1String(file)));
     QVERIFY(junk.open(QIODevice::WriteOnly));
     junk.write("\x7f"
                "ELF but nothing more");
@@ -29,16 +30,18 @@ void writeBrokenModule(const QString& folder)
 
 } // namespace
 
-class TestSoundModule : public QObject {
+class TestModules : public QObject {
     Q_OBJECT
 
 private slots:
     void loadsAtTheFirstSound();
     void leavesTheBeepWithoutItsModule_data();
     void leavesTheBeepWithoutItsModule();
+    void loadsTheKeyringAtItsFirstCall();
+    void answersNoKeyringWithoutItsModule();
 };
 
-void TestSoundModule::loadsAtTheFirstSound()
+void TestModules::loadsAtTheFirstSound()
 {
     QVERIFY(!mapped(u"libQt6Multimedia"_s));
     int beeps = 0;
@@ -66,14 +69,14 @@ void TestSoundModule::loadsAtTheFirstSound()
     QCOMPARE(beeps, 1);
 }
 
-void TestSoundModule::leavesTheBeepWithoutItsModule_data()
+void TestModules::leavesTheBeepWithoutItsModule_data()
 {
     QTest::addColumn<bool>("brokenFile");
     QTest::newRow("no module") << false;
     QTest::newRow("a file that is no module") << true;
 }
 
-void TestSoundModule::leavesTheBeepWithoutItsModule()
+void TestModules::leavesTheBeepWithoutItsModule()
 {
     QFETCH(bool, brokenFile);
     QTemporaryDir dir;
@@ -93,5 +96,43 @@ void TestSoundModule::leavesTheBeepWithoutItsModule()
     QCOMPARE(beeps, 1);
 }
 
-QTEST_GUILESS_MAIN(TestSoundModule)
-#include "tst_soundmodule.moc"
+void TestModules::loadsTheKeyringAtItsFirstCall()
+{
+    QVERIFY(!mapped(u"libqt6keychain"_s));
+    kelvaro::KeyringModule keyring({QStringLiteral(KELVARO_MODULE_DIR)});
+    QVERIFY(!keyring.isLoaded());
+    QVERIFY(!mapped(u"libqt6keychain"_s));
+
+    // Whatever this bus's keyring says, the answer comes through the module's QtKeychain.
+    bool answered = false;
+    keyring.readPassword(u"user@127.0.0.1"_s, [&answered](kelvaro::Keyring::Result,
+                                                          const QString&) { answered = true; });
+    QVERIFY(keyring.isLoaded());
+    QVERIFY(mapped(u"kelvaro-keyring.so"_s));
+    QVERIFY(mapped(u"libqt6keychain"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 30000);
+}
+
+void TestModules::answersNoKeyringWithoutItsModule()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeBrokenModule(dir.path(), kelvaro::KeyringModuleFile);
+    kelvaro::KeyringModule keyring({dir.path()});
+    QList<kelvaro::Keyring::Result> answers;
+    const auto answer = [&answers](kelvaro::Keyring::Result result, const QString& password) {
+        QVERIFY(password.isEmpty());
+        answers << result;
+    };
+
+    keyring.readPassword(u"user@127.0.0.1"_s, answer);
+    keyring.writePassword(u"user@127.0.0.1"_s, u"secret"_s, answer);
+    keyring.deletePassword(u"user@127.0.0.1"_s, answer);
+    // As a keyring answers: later, from the event loop, never at once.
+    QVERIFY(answers.isEmpty());
+    QTRY_COMPARE(answers, QList<kelvaro::Keyring::Result>(3, kelvaro::Keyring::Result::NoKeyring));
+    QVERIFY(!keyring.isLoaded());
+}
+
+QTEST_GUILESS_MAIN(TestModules)
+#include "tst_modules.moc"
