@@ -6,6 +6,7 @@
 #include "gui/mainwindow/OneWindowEach.h"
 #include "store/DateLocale.h"
 #include "store/StoreEvents.h"
+#include "sync/CalendarModule.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -38,7 +39,8 @@ struct Board {
     StoreContext ctx{state, clock, locale, ui, &events};
     bench::NoNotices notifications;
     OneWindowEach windows{ctx, sound, notifications};
-    MainForm form{ctx, sound, windows};
+    CalendarModule calendars{{}}; // no iCalendar command runs here
+    MainForm form{ctx, sound, windows, calendars};
 
     Board()
     {

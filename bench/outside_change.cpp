@@ -16,6 +16,7 @@
 #include "store/StoreEvents.h"
 #include "store/TextCodec.h"
 #include "support/FakeWindowOpening.h"
+#include "sync/CalendarModule.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -64,7 +65,8 @@ int main(int argc, char* argv[])
     // The prepared messages ring all day: a modal alarm window would hold every reload back, so
     // no window opens.
     test::FakeWindowOpening windows;
-    MainForm form(ctx, sound, windows);
+    CalendarModule calendars({}); // no iCalendar command runs here
+    MainForm form(ctx, sound, windows, calendars);
     if (!form.Form_Load({QStringLiteral("Kelvaro")}, folder, instance))
         return 1;
     form.show();

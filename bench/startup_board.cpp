@@ -24,6 +24,7 @@
 #include "store/Settings.h"
 #include "store/Startup.h"
 #include "store/StoreEvents.h"
+#include "sync/CalendarModule.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -176,8 +177,10 @@ int main(int argc, char* argv[])
     QtDesktopNotifications notifications(QStringLiteral("org.kelvaro.Kelvaro"),
                                          QStringLiteral("org.kelvaro.Kelvaro"));
     OneWindowEach windows(ctx, sound, notifications);
+    // As the program makes them: the module is loaded by the first sync or calendar file.
+    CalendarModule calendars(moduleFolders(QCoreApplication::applicationDirPath()));
     mark(split, "services");
-    MainForm form(ctx, sound, windows);
+    MainForm form(ctx, sound, windows, calendars);
     ui.setMainForm(&form);
     mark(split, "main window built");
 

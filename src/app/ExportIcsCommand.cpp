@@ -1,8 +1,10 @@
 #include "app/ExportIcsCommand.h"
 
 #include "app/CommandMessageFile.h"
-#include "ical/CalendarExport.h"
+#include "app/ProgramFolder.h"
+#include "sync/CalendarModule.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 
 namespace kelvaro {
@@ -16,8 +18,13 @@ int runExportIcs(const QStringList& arguments)
         return 1;
     // A damaged file has been reported on standard error; what could be read is still exported,
     // and the exit code tells a script that something is missing.
+    CalendarModule calendars(moduleFolders(QCoreApplication::applicationDirPath()));
     const CalendarExport calendar =
-        exportCalendar(messages.state, messages.locale, messages.clock.now());
+        calendars.exportCalendar(messages.state, messages.locale, messages.clock.now());
+    if (!calendar.error.isEmpty()) {
+        std::fprintf(stderr, "Kelvaro: %s Nothing was exported.\n", qPrintable(calendar.error));
+        return 1;
+    }
     std::fwrite(calendar.text.constData(), 1, static_cast<std::size_t>(calendar.text.size()),
                 stdout);
     std::fflush(stdout);

@@ -4,8 +4,7 @@
 #include "app/ProgramFolder.h"
 #include "platform/KeyringModule.h"
 #include "store/SyncAccount.h"
-#include "sync/CalDavClient.h"
-#include "sync/SyncRun.h"
+#include "sync/CalendarModule.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -139,11 +138,12 @@ int runSync(const SyncRequest& request)
         return 1;
 
     const sync::Account account{server, target.user, password};
-    sync::CalDavClient client(account);
+    CalendarModule calendars(moduleFolders(QCoreApplication::applicationDirPath()));
+    const std::unique_ptr<CalendarConnection> client = calendars.connect(account);
     // Certificates the user accepted in the program, each for its own server.
     if (target.account)
-        client.trustCertificates(target.account->trustedCertificates);
-    const sync::SyncOutcome result = sync::syncMessages(messages.ctx, client, account);
+        client->trustCertificates(target.account->trustedCertificates);
+    const sync::SyncOutcome result = client->syncMessages(messages.ctx);
     for (const QString& note : result.notes)
         std::fprintf(stderr, "Kelvaro: %s\n", qPrintable(note));
     if (result.unreadable > 0) {
@@ -158,7 +158,7 @@ int runSync(const SyncRequest& request)
     }
     std::printf("Synced \"%s\" with %s: %d sent, %d taken in.\n",
                 qPrintable(messages.state.MessageFile),
-                qPrintable(client.calendarUrl().toString(QUrl::RemoveUserInfo)), result.sent,
+                qPrintable(client->calendarUrl().toString(QUrl::RemoveUserInfo)), result.sent,
                 result.received);
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "store/DateLocale.h"
 #include "store/StoreEvents.h"
 #include "sync/BackgroundSync.h"
+#include "sync/CalendarModule.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -68,9 +69,12 @@ int main(int argc, char* argv[])
     // The calendar sync: its thread, the keyring and the network are touched only once the board
     // is up, or when the dialog first needs them.
     kelvaro::KeyringModule keyring(kelvaro::moduleFolders(QCoreApplication::applicationDirPath()));
-    kelvaro::sync::BackgroundSync backgroundSync(clock);
+    // The network and libical likewise: mapped at the first sync or iCalendar file.
+    kelvaro::CalendarModule calendars(
+        kelvaro::moduleFolders(QCoreApplication::applicationDirPath()));
+    kelvaro::sync::BackgroundSync backgroundSync(clock, calendars);
     windows.setSync(&keyring, &backgroundSync);
-    kelvaro::MainForm form(ctx, sound, windows);
+    kelvaro::MainForm form(ctx, sound, windows, calendars);
     kelvaro::SyncSchedule schedule(ctx, backgroundSync, keyring);
     form.setSyncSchedule(&schedule);
     ui.setMainForm(&form);

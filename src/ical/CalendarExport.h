@@ -13,6 +13,7 @@ struct CalendarExport {
     QByteArray text; // UTF-8 iCalendar
     int events = 0;  // messages written
     int undated = 0; // messages left out: their date cannot be read
+    QString error;   // why nothing could be exported at all; empty when text holds the calendar
 };
 
 // Records 1 to MessageCount as an iCalendar file, one all-day event each. Repeating dates are

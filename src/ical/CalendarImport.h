@@ -23,7 +23,8 @@ struct ImportedMessage {
 };
 
 struct CalendarReading {
-    enum class Problem { None, NotCalendar, NoEvents };
+    // NoReader: the program cannot read calendars at all (its calendar module is missing).
+    enum class Problem { None, NotCalendar, NoEvents, NoReader };
     Problem problem = Problem::None;
 
     std::vector<ImportedMessage> messages; // in the file's order

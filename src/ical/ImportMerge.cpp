@@ -124,7 +124,7 @@ QString importSummaryText(const ImportSummary& summary, const QString& fileName)
     return lines.join(u'\n');
 }
 
-bool importCalendarFile(StoreContext& ctx, const QString& path)
+bool importCalendarFile(StoreContext& ctx, const QString& path, const CalendarReader& read)
 {
     const QString name = QFileInfo(path).fileName();
     QFile file(path);
@@ -148,7 +148,7 @@ bool importCalendarFile(StoreContext& ctx, const QString& path)
 
     const ImportDefaults defaults{ctx.clock.today(), ctx.state.DefaultAdvanceDays,
                                   ctx.state.AlarmSoundFile};
-    const CalendarReading reading = readCalendar(bytes, defaults);
+    const CalendarReading reading = read(bytes, defaults);
     switch (reading.problem) {
     case CalendarReading::Problem::NotCalendar:
         ctx.ui.messageBox(QStringLiteral("The file \"%1\" is not an iCalendar file that Kelvaro "
@@ -160,6 +160,11 @@ bool importCalendarFile(StoreContext& ctx, const QString& path)
         ctx.ui.messageBox(
             QStringLiteral("The file \"%1\" holds no events. Nothing was imported.").arg(path),
             UserInterface::Exclamation);
+        return false;
+    case CalendarReading::Problem::NoReader:
+        ctx.ui.messageBox(QStringLiteral("Kelvaro cannot read calendar files: its calendar module "
+                                         "could not be loaded. Nothing was imported."),
+                          UserInterface::Critical);
         return false;
     case CalendarReading::Problem::None:
         break;

@@ -3,6 +3,8 @@
 #include "ical/CalendarImport.h"
 #include "store/StoreContext.h"
 
+#include <functional>
+
 namespace kelvaro {
 
 struct ImportSummary {
@@ -25,9 +27,13 @@ ImportSummary mergeMessages(StoreContext& ctx, const CalendarReading& reading);
 // The closing words of an import: how many were imported, how many skipped and why.
 QString importSummaryText(const ImportSummary& summary, const QString& fileName);
 
+// What reads a calendar file's events: readCalendar, from the program's calendar module.
+using CalendarReader =
+    std::function<CalendarReading(const QByteArray& bytes, const ImportDefaults& defaults)>;
+
 // The whole import of the file at path, its problems and its closing summary told to the user.
 // A file that cannot be read, or holds no events, changes nothing. Returns whether messages were
 // added.
-bool importCalendarFile(StoreContext& ctx, const QString& path);
+bool importCalendarFile(StoreContext& ctx, const QString& path, const CalendarReader& read);
 
 } // namespace kelvaro

@@ -5,7 +5,7 @@
 #include "store/MessageFile.h"
 #include "store/StoreContext.h"
 #include "store/UserInterface.h"
-#include "sync/CalDavClient.h"
+#include "sync/CalendarService.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -48,11 +48,14 @@ struct Job {
 // done, which hands it to the program's thread.
 class Worker : public QObject {
 public:
+    explicit Worker(CalendarService& c) : calendars(c) {}
+
+    CalendarService& calendars;
     std::function<void(const SyncOutcome&)> done;
 
-    // The client of the sync under way, for a cancel from the program's thread.
+    // The connection of the sync under way, for a cancel from the program's thread.
     QMutex lock;
-    CalDavClient* client = nullptr;
+    CalendarConnection* client = nullptr;
 
     void run(const Job& job)
     {
@@ -85,13 +88,13 @@ private:
                                  .arg(job.messageFile),
                              0};
         } else {
-            CalDavClient syncClient(job.account);
-            syncClient.trustCertificates(job.trusted);
+            const std::unique_ptr<CalendarConnection> connection = calendars.connect(job.account);
+            connection->trustCertificates(job.trusted);
             {
                 QMutexLocker locked(&lock);
-                client = &syncClient;
+                client = connection.get();
             }
-            outcome = syncMessages(ctx, syncClient, job.account);
+            outcome = connection->syncMessages(ctx);
             QMutexLocker locked(&lock);
             client = nullptr;
         }
@@ -103,8 +106,9 @@ private:
 } // namespace
 
 struct BackgroundSync::Private {
-    explicit Private(const Clock& c) : clock(c) {}
+    Private(const Clock& c, CalendarService& s) : clock(c), calendars(s) {}
     const Clock& clock;
+    CalendarService& calendars;
     SyncAccount account;
     QString password;
     QString messageFile;
@@ -116,8 +120,8 @@ struct BackgroundSync::Private {
     Worker* worker = nullptr;
 };
 
-BackgroundSync::BackgroundSync(const Clock& clock, QObject* parent)
-    : QObject(parent), d(std::make_unique<Private>(clock))
+BackgroundSync::BackgroundSync(const Clock& clock, CalendarService& calendars, QObject* parent)
+    : QObject(parent), d(std::make_unique<Private>(clock, calendars))
 {
     qRegisterMetaType<kelvaro::sync::SyncOutcome>();
 }
@@ -177,7 +181,7 @@ void BackgroundSync::syncNow()
     }
     if (!d->worker) {
         // The thread is made at the first sync, never at start-up.
-        d->worker = new Worker;
+        d->worker = new Worker(d->calendars);
         d->worker->moveToThread(&d->thread);
         connect(&d->thread, &QThread::finished, d->worker, &QObject::deleteLater);
         d->worker->done = [this](const SyncOutcome& outcome) {
@@ -228,6 +232,11 @@ bool BackgroundSync::finish(int ms)
 SyncStatus BackgroundSync::status() const
 {
     return d->status;
+}
+
+CalendarService& BackgroundSync::calendars() const
+{
+    return d->calendars;
 }
 
 } // namespace kelvaro::sync

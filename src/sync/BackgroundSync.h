@@ -1,15 +1,16 @@
 #pragma once
 
 #include "store/SyncAccount.h"
-#include "sync/SyncRun.h"
+#include "sync/SyncTypes.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <memory>
 
 namespace kelvaro {
+class CalendarService;
 class Clock;
-}
+} // namespace kelvaro
 
 namespace kelvaro::sync {
 
@@ -23,12 +24,13 @@ struct SyncStatus {
 
 // Syncs a message file with the account's calendar in a thread of its own, so that no window
 // ever waits for the network: the sync reads the file, merges and saves as `Kelvaro --sync` does,
-// and the program sees what it wrote through its watch of the file.
+// and the program sees what it wrote through its watch of the file. The calendar server is
+// reached through calendars, from the sync's thread.
 class BackgroundSync : public QObject {
     Q_OBJECT
 
 public:
-    BackgroundSync(const Clock& clock, QObject* parent = nullptr);
+    BackgroundSync(const Clock& clock, CalendarService& calendars, QObject* parent = nullptr);
     ~BackgroundSync() override;
 
     // The account and its password; a sync under way finishes with the old one. An account
@@ -51,6 +53,9 @@ public:
     bool finish(int ms);
 
     SyncStatus status() const;
+
+    // What the sync talks to its server through; the account dialog asks it too.
+    CalendarService& calendars() const;
 
 signals:
     void statusChanged();

@@ -31,12 +31,6 @@ const QString davNs = QStringLiteral("DAV:");
 const QString calDavNs = QStringLiteral("urn:ietf:params:xml:ns:caldav");
 const QString serverNs = QStringLiteral("http://calendarserver.org/ns/");
 
-bool isThisComputer(const QString& host)
-{
-    return host.compare(u"localhost", Qt::CaseInsensitive) == 0 || host == u"127.0.0.1" ||
-           host == u"::1";
-}
-
 QString shown(const QUrl& url)
 {
     return url.toDisplayString(QUrl::RemoveUserInfo);
@@ -106,21 +100,6 @@ QByteArray propfindBody(std::initializer_list<std::pair<const QString*, const ch
 }
 
 } // namespace
-
-SyncError addressRefusal(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    if (scheme == u"https" || (scheme == u"http" && isThisComputer(url.host())))
-        return {};
-    return {SyncError::Kind::Refused,
-            scheme == u"http" ? QStringLiteral("Kelvaro sends passwords only over https:// to "
-                                               "another computer (%1).")
-                                    .arg(url.host())
-                              : QStringLiteral("Kelvaro talks to calendars only over https:// "
-                                               "(%1).")
-                                    .arg(shown(url)),
-            0};
-}
 
 namespace {
 

@@ -7,15 +7,6 @@
 
 namespace kelvaro::sync {
 
-// How a sync went, for the person who asked for it.
-struct SyncOutcome {
-    SyncError error;    // None: both sides agree
-    int sent = 0;       // events the server got: new, changed or deleted
-    int received = 0;   // changes the message file got
-    QStringList notes;  // messages changed on both sides, changes made differently
-    int unreadable = 0; // events that could not be read, left on the server
-};
-
 // One sync of the message file ctx holds (read whole) with the account's calendar. What changed
 // on the server is made on the message file through the merging save, as an outside change is;
 // what changed here goes to the server with conditional writes. A write that meets a newer

@@ -277,8 +277,9 @@ void TestProgram::refusesASecondCopy()
 
 void TestProgram::loadsItsSoundAtTheFirstSound()
 {
-    // The program itself links no sound library nor the keyring's, so a start-up that plays
-    // nothing maps none, and one that does not sync no QtKeychain.
+    // The program itself links no sound library, nor the keyring's, the network's or libical, so
+    // a start-up that plays nothing maps no sound library, and one that does not sync or touch a
+    // calendar file neither QtKeychain, Qt Network nor libical.
     QProcess readelf;
     readelf.start(u"readelf"_s, {u"--dynamic"_s, QStringLiteral(KELVARO_EXECUTABLE)});
     QVERIFY(readelf.waitForFinished(15000));
@@ -287,6 +288,8 @@ void TestProgram::loadsItsSoundAtTheFirstSound()
     QVERIFY(!needed.contains("Multimedia"));
     QVERIFY(!needed.contains("libpulse"));
     QVERIFY(!needed.contains("keychain"));
+    QVERIFY(!needed.contains("libQt6Network"));
+    QVERIFY(!needed.contains("libical"));
 
     // "Dentist" is due today: the board sounds its warning as it comes up, and a copy of the
     // program in a folder of its own finds its sound module for it.
@@ -300,6 +303,9 @@ void TestProgram::loadsItsSoundAtTheFirstSound()
     };
     QTRY_VERIFY_WITH_TIMEOUT(maps().contains("/kelvaro-sound.so"), 15000);
     QVERIFY(maps().contains("libQt6Multimedia"));
+    // Without an account, the board up and sounding, nothing of the calendars.
+    QVERIFY(!maps().contains("kelvaro-calendar.so"));
+    QVERIFY(!maps().contains("libical"));
     process.kill();
     process.waitForFinished();
 }

@@ -270,7 +270,7 @@ void TestCalendarImport::summarySaysWhatWasSkippedAndWhy()
 {
     StoreFixture f;
     f.add(QDate(2026, 3, 16), QStringLiteral("Swimming"));
-    QVERIFY(importCalendarFile(f.ctx, fixture(QStringLiteral("recurrences.ics"))));
+    QVERIFY(importCalendarFile(f.ctx, fixture(QStringLiteral("recurrences.ics")), readCalendar));
     QCOMPARE(f.ui.boxes.size(), 1);
     QCOMPARE(f.ui.boxes[0].style, int(UserInterface::Information));
     QCOMPARE(f.ui.boxes[0].text,
@@ -283,7 +283,7 @@ void TestCalendarImport::summarySaysWhatWasSkippedAndWhy()
                             "1 changed single occurrence of a repeating event"));
 
     f.ui.boxes.clear();
-    QVERIFY(importCalendarFile(f.ctx, fixture(QStringLiteral("todo.ics"))));
+    QVERIFY(importCalendarFile(f.ctx, fixture(QStringLiteral("todo.ics")), readCalendar));
     QCOMPARE(f.ui.boxTexts(),
              QStringList{u"1 message imported from \"todo.ics\".\n\nSkipped:\n1 to-do\n1 journal "
                          u"entry\n1 event without a date"_s});
@@ -323,7 +323,7 @@ void TestCalendarImport::unusableFilesChangeNothing()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    QVERIFY(!importCalendarFile(f.ctx, path));
+    QVERIFY(!importCalendarFile(f.ctx, path, readCalendar));
     QCOMPARE(f.ui.boxes.size(), 1);
     QVERIFY2(f.ui.boxes[0].text.contains(message), qPrintable(f.ui.boxes[0].text));
     QVERIFY(f.ui.boxes[0].text.contains(path));

@@ -7,6 +7,7 @@
 #include "support/FakeSound.h"
 #include "support/FakeWindowOpening.h"
 #include "support/StoreFixture.h"
+#include "sync/CalendarModule.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -69,7 +70,9 @@ struct MainFormFixture : StoreFixture {
     FakeSound sound;
     FakeDesktopNotifications notifications;
     FakeWindowOpening windows;
-    MainForm form{ctx, sound, windows};
+    // The calendar module the build made, loaded at the first iCalendar command.
+    CalendarModule calendars{{QStringLiteral(KELVARO_BUILT_MODULES)}};
+    MainForm form{ctx, sound, windows, calendars};
     int processEnds = 0;
     QList<int> alarmsOpened;
 };

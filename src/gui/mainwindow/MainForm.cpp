@@ -70,9 +70,10 @@ QString wrapCaption(const QString& caption, const QFontMetrics& metrics, int wid
 
 } // namespace
 
-MainForm::MainForm(const StoreContext& ctx, Sound& sound, WindowOpening& windows, QWidget* parent)
+MainForm::MainForm(const StoreContext& ctx, Sound& sound, WindowOpening& windows,
+                   CalendarService& calendars, QWidget* parent)
     : QMainWindow(parent), m_state(ctx.state), m_clock(ctx.clock), m_locale(ctx.locale),
-      m_sound(sound), m_ui(ctx.ui), m_ctx(ctx), m_windows(windows),
+      m_sound(sound), m_ui(ctx.ui), m_ctx(ctx), m_windows(windows), m_calendars(calendars),
       // Ending at once means nothing else runs: no close handling, no saving, no destructors.
       m_endProcess([] { std::_Exit(EXIT_SUCCESS); }),
       m_systemDateFormat([] { return QLocale::system().dateFormat(QLocale::ShortFormat); }),

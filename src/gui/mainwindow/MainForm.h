@@ -18,6 +18,7 @@ class QTimer;
 namespace kelvaro {
 
 class Board;
+class CalendarService;
 class FileWatch;
 class SingleInstance;
 class Sound;
@@ -41,9 +42,9 @@ class MainForm final : public QMainWindow, public AlarmBoard {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MainForm)
 public:
-    // ctx carries the store's announcements.
+    // ctx carries the store's announcements; calendars write and read the iCalendar files.
     MainForm(const StoreContext& ctx, Sound& sound, WindowOpening& windows,
-             QWidget* parent = nullptr);
+             CalendarService& calendars, QWidget* parent = nullptr);
     ~MainForm() override;
 
     // The load sequence: single instance, files, settings, the refused auto-launch, clock,
@@ -180,6 +181,7 @@ private:
     UserInterface& m_ui;
     StoreContext m_ctx;
     WindowOpening& m_windows;
+    CalendarService& m_calendars;
     std::function<void()> m_endProcess;
     FileWatch* m_messageWatch = nullptr;
     SyncSchedule* m_syncSchedule = nullptr;

@@ -2,9 +2,9 @@
 // of a calendar file in as messages.
 #include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/WindowOpening.h"
-#include "ical/CalendarExport.h"
 #include "ical/ImportMerge.h"
 #include "store/FileSafety.h"
+#include "sync/CalendarService.h"
 
 #include <QFileInfo>
 
@@ -16,7 +16,10 @@ void MainForm::mImport_ics_Click()
     const QString path = m_windows.askCalendarFile(WindowOpening::CalendarFileUse::Import, this);
     if (path.isEmpty())
         return;
-    if (importCalendarFile(m_ctx, path))
+    const auto read = [this](const QByteArray& bytes, const ImportDefaults& defaults) {
+        return m_calendars.readCalendar(bytes, defaults);
+    };
+    if (importCalendarFile(m_ctx, path, read))
         UpdateBoard();
 }
 
@@ -28,7 +31,12 @@ void MainForm::mExport_ics_Click()
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".ics");
-    const CalendarExport calendar = exportCalendar(m_state, m_locale, m_clock.now());
+    const CalendarExport calendar = m_calendars.exportCalendar(m_state, m_locale, m_clock.now());
+    if (!calendar.error.isEmpty()) {
+        m_ui.messageBox(calendar.error + QStringLiteral(" Nothing was exported."),
+                        UserInterface::Critical);
+        return;
+    }
     QString error;
     if (!writeFileAtomically(path, calendar.text, &error)) {
         m_ui.messageBox(QStringLiteral("Error: the file \"%1\" could not be written (%2). "

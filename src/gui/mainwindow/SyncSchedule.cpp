@@ -3,8 +3,7 @@
 #include "platform/Keyring.h"
 #include "store/StoreEvents.h"
 #include "store/SyncAccount.h"
-
-#include <QNetworkInformation>
+#include "sync/CalendarService.h"
 
 namespace kelvaro {
 
@@ -78,16 +77,9 @@ void SyncSchedule::followNetwork()
     m_resumeWatch.start();
     if (m_followingNetwork)
         return;
-    // Loaded now rather than at start-up: the backend talks to the system's network service.
-    if (!QNetworkInformation::instance() &&
-        !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
-        return;
-    m_followingNetwork = true;
-    connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
-            [this](QNetworkInformation::Reachability reachability) {
-                if (reachability == QNetworkInformation::Reachability::Online)
-                    syncNow();
-            });
+    // Followed now rather than at start-up: the network is the calendar module's, and its
+    // backend talks to the system's network service.
+    m_followingNetwork = m_sync.calendars().followNetwork(this, [this] { syncNow(); });
 }
 
 void SyncSchedule::resumed()

@@ -1,5 +1,7 @@
 #include "gui/settings/CalendarTask.h"
 
+#include "sync/CalendarService.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -20,13 +22,17 @@ QUrl plainAddress(const QUrl& url)
 // broken off.
 class CalendarTask::Worker final : public QObject {
 public:
+    explicit Worker(CalendarService& c) : service(c) {}
+
+    CalendarService& service;
     QMutex lock;
-    sync::CalDavClient* client = nullptr;
+    CalendarConnection* client = nullptr;
 
     // The answer is posted to task, which waits for this thread before it goes.
     void run(const CalendarRequest& request, CalendarTask* task)
     {
-        sync::CalDavClient calendars(request.account);
+        const std::unique_ptr<CalendarConnection> connection = service.connect(request.account);
+        CalendarConnection& calendars = *connection;
         calendars.trustCertificates(request.trusted);
         {
             QMutexLocker locked(&lock);
@@ -52,7 +58,8 @@ public:
     }
 };
 
-CalendarTask::CalendarTask(QObject* parent) : QObject(parent), m_worker(new Worker)
+CalendarTask::CalendarTask(CalendarService& calendars, QObject* parent)
+    : QObject(parent), m_worker(new Worker(calendars))
 {
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);

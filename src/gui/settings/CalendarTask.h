@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sync/CalDavClient.h"
+#include "sync/SyncTypes.h"
 
 #include <QObject>
 #include <QStringList>
@@ -9,6 +9,8 @@
 #include <vector>
 
 namespace kelvaro {
+
+class CalendarService;
 
 // What the sync dialog asks of the calendar server.
 struct CalendarRequest {
@@ -34,7 +36,7 @@ class CalendarTask final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CalendarTask)
 public:
-    explicit CalendarTask(QObject* parent = nullptr);
+    explicit CalendarTask(CalendarService& calendars, QObject* parent = nullptr);
     ~CalendarTask() override;
 
     void start(const CalendarRequest& request);

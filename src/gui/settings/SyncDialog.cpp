@@ -59,7 +59,8 @@ QMessageBox* box(QWidget* parent, QMessageBox::Icon icon, const QString& name, c
 
 SyncDialog::SyncDialog(SharedState& state, Keyring& keyring, sync::BackgroundSync& sync,
                        QWidget* parent)
-    : QDialog(parent, FixedDialogFlags), m_state(state), m_keyring(keyring), m_sync(sync)
+    : QDialog(parent, FixedDialogFlags), m_state(state), m_keyring(keyring), m_sync(sync),
+      m_task(sync.calendars())
 {
     setObjectName(QStringLiteral("SyncDialog"));
     setWindowTitle(QStringLiteral("Sync"));

@@ -8,6 +8,7 @@
 #include "support/FakeSound.h"
 #include "support/MainFormFixture.h"
 #include "support/StoreFixture.h"
+#include "sync/CalendarModule.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -27,7 +28,7 @@ struct Run {
     Run(SharedState& state, const Clock& clock, const DateLocale& locale, FakeSound& sound,
         UserInterface& ui)
         : ctx{state, clock, locale, ui, &events}, windows(ctx, sound, notifications),
-          form(ctx, sound, windows)
+          form(ctx, sound, windows, calendars)
     {
     }
 
@@ -54,6 +55,7 @@ struct Run {
     StoreContext ctx;
     FakeDesktopNotifications notifications;
     OneWindowEach windows;
+    CalendarModule calendars{{}}; // no iCalendar command runs here
     MainForm form;
 };
 

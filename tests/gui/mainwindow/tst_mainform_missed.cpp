@@ -111,7 +111,7 @@ void TestMainFormMissed::weekendOffShownOnceAtTheStart()
     StoreEvents events2;
     const StoreContext ctx2{state2, f.clock, f.locale, ui2, &events2};
     FakeWindowOpening windows2;
-    MainForm second(ctx2, f.sound, windows2);
+    MainForm second(ctx2, f.sound, windows2, f.calendars);
     f.start(second, QStringLiteral("lock2"));
     QVERIFY(!windows2.opened.contains(QStringLiteral("missed alarms")));
     QCOMPARE(readLastAlarmCheck(alarmCheckFile(f.state.AppDir)), f.clock.now());

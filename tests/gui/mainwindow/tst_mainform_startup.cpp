@@ -189,7 +189,7 @@ void TestMainFormStartup::exitSavesPositionForTheNextStart()
     StoreEvents events2;
     const StoreContext ctx2{state2, f.clock, f.locale, ui2, &events2};
     FakeWindowOpening windows2;
-    MainForm next(ctx2, f.sound, windows2);
+    MainForm next(ctx2, f.sound, windows2, f.calendars);
     SingleInstance instance2(f.dir.filePath(QStringLiteral("lock2")));
     QVERIFY(next.Form_Load(Program, f.dir.path(), instance2));
     QCOMPARE(next.pos(), QPoint(300, 200));

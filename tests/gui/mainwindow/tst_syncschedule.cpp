@@ -70,12 +70,19 @@ struct Program : StoreFixture {
     }
 };
 
+// The calendar module the build made, as the program loads it.
+CalendarService& builtCalendars()
+{
+    static CalendarModule calendars({QStringLiteral(KELVARO_BUILT_MODULES)});
+    return calendars;
+}
+
 // A program with an account on calendar, its background sync and the schedule of it, with a
 // record of each sync's end.
 struct Scheduled {
     Scheduled(const QUrl& calendar, const CalDavServer& server)
-        : program(calendar, server.user()), keyring(server.password()), background(program.clock),
-          schedule(program.ctx, background, keyring),
+        : program(calendar, server.user()), keyring(server.password()),
+          background(program.clock, builtCalendars()), schedule(program.ctx, background, keyring),
           ended(&background, &sync::BackgroundSync::finished)
     {
     }
@@ -152,7 +159,7 @@ void TestSyncSchedule::syncsAtStartAfterSavesEachIntervalAndOnResume()
     QVERIFY2(!calendar.isEmpty(), qPrintable(why));
     Program program(calendar, m_server.user(), 30);
     AnsweringKeyring keyring(m_server.password());
-    sync::BackgroundSync background(program.clock);
+    sync::BackgroundSync background(program.clock, builtCalendars());
     SyncSchedule schedule(program.ctx, background, keyring);
     QSignalSpy ended(&background, &sync::BackgroundSync::finished);
     Phone phone(calendar, m_server.user(), m_server.password());
@@ -281,7 +288,7 @@ void TestSyncSchedule::exitDoesNotHangOnASilentServer()
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
     AnsweringKeyring keyring(QStringLiteral("secret"));
-    sync::BackgroundSync background(program.clock);
+    sync::BackgroundSync background(program.clock, builtCalendars());
     SyncSchedule schedule(program.ctx, background, keyring);
     schedule.start();
     QVERIFY(QTest::qWaitFor([&] { return silent.hasPendingConnections(); }, 10'000));
@@ -311,7 +318,7 @@ void TestSyncSchedule::theWindowSyncsAfterItsBoardNeverOnItsTick()
     QVERIFY(WriteOptions(f.ctx));
     QVERIFY(SaveMessages(f.ctx));
     AnsweringKeyring keyring(m_server.password());
-    sync::BackgroundSync background(f.clock);
+    sync::BackgroundSync background(f.clock, f.calendars);
     SyncSchedule schedule(f.ctx, background, keyring);
     f.form.setSyncSchedule(&schedule);
     QSignalSpy ended(&background, &sync::BackgroundSync::finished);

@@ -9,6 +9,7 @@
 #include "support/FileBytes.h"
 #include "support/StoreFixture.h"
 #include "sync/BackgroundSync.h"
+#include "sync/CalendarModule.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -94,7 +95,8 @@ struct DialogFixture : StoreFixture {
     }
 
     FakeKeyring keyring;
-    sync::BackgroundSync sync{clock};
+    CalendarModule module{{QStringLiteral(KELVARO_BUILT_MODULES)}};
+    sync::BackgroundSync sync{clock, module};
     QPointer<SyncDialog> dialog;
 };
 
