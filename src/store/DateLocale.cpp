@@ -1,16 +1,27 @@
 #include "store/DateLocale.h"
 
-#include <QRegularExpression>
-
 namespace kelvaro {
 
 namespace {
 
-// Widens every two-digit year ("yy" not part of "yyyy") to four digits.
-QString withFourDigitYear(QString format)
+// Widens every two-digit year ("yy" not part of "yyyy") to four digits. By hand rather than with a
+// regular expression: this runs at every start, and compiling one maps half a megabyte of PCRE.
+QString withFourDigitYear(const QString& format)
 {
-    static const QRegularExpression shortYear(QStringLiteral("(?<!y)yy(?!y)"));
-    return format.replace(shortYear, QStringLiteral("yyyy"));
+    QString wide;
+    wide.reserve(format.size() + 2);
+    for (qsizetype i = 0; i < format.size();) {
+        qsizetype run = 0;
+        while (i + run < format.size() && format[i + run] == u'y')
+            ++run;
+        if (run == 0) {
+            wide += format[i++];
+            continue;
+        }
+        wide += QString(run == 2 ? 4 : run, u'y');
+        i += run;
+    }
+    return wide;
 }
 
 } // namespace

@@ -85,6 +85,9 @@ void TestValue::dateOfTextAndDateAgree()
         QCOMPARE(Value(date).toDate(locale), date);
         // A two-digit year would read back as 2061.
         QVERIFY2(asText.string().contains(QStringLiteral("1961")), qPrintable(asText.string()));
+        // Widened once, a four-digit year left as it is.
+        QCOMPARE(locale.shortDateFormat().count(QStringLiteral("yyyy")), 1);
+        QVERIFY(!locale.shortDateFormat().contains(QStringLiteral("yyyyy")));
     }
     // Digits the date reader does not know: the text is no date, even to the locale that wrote it.
     const QLocale chakma(QStringLiteral("ccp_BD"));
