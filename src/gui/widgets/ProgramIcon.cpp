@@ -8,7 +8,7 @@ QIcon ProgramIcon()
 {
     // Once the program has made it its windows' icon, the tray shares that one: every size is
     // decoded when the icon is made, a megabyte of pixmaps for each copy.
-    if (const QIcon made = QGuiApplication::windowIcon(); !made.isNull())
+    if (QIcon made = QGuiApplication::windowIcon(); !made.isNull())
         return made;
     QIcon icon;
     for (int size : {16, 32, 48, 64, 128, 256})
