@@ -9,6 +9,7 @@
 //                                         messages, no board; ends at the first paint of its
 //                                         empty page label
 #include "BenchSupport.h"
+#include "app/FontWarmUp.h"
 #include "app/ProgramFolder.h"
 #include "app/SocketPainting.h"
 #include "app/TimeZone.h"
@@ -16,6 +17,7 @@
 #include "gui/mainwindow/OneWindowEach.h"
 #include "gui/mainwindow/TickTimer.h"
 #include "gui/mainwindow/WindowUserInterface.h"
+#include "gui/widgets/ProgramIcon.h"
 #include "platform/QtDesktopNotifications.h"
 #include "platform/SingleInstance.h"
 #include "platform/SoundModule.h"
@@ -143,6 +145,7 @@ int main(int argc, char* argv[])
     const bool storeOnly = argc > 2 && qstrcmp(argv[2], "--store") == 0;
     const bool windowOnly = argc > 2 && qstrcmp(argv[2], "--window") == 0;
     readTimeZoneOnce();
+    FontWarmUp fonts;
 
     const bool socketPainting = paintOverTheSocket();
     TimedApplication app(argc, argv, split);
@@ -150,6 +153,11 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Kelvaro"));
     QApplication::setQuitOnLastWindowClosed(false);
     mark(split || storeOnly, "application (display connection)");
+    // The windows' icon, as the program sets it before its first window.
+    if (!storeOnly) {
+        QApplication::setWindowIcon(StartupProgramIcon());
+        mark(split, "program icon");
+    }
     // As the program finds its folder: the given one when it can be written, which is tried.
     const QString folder =
         programFolder(given, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
@@ -158,6 +166,8 @@ int main(int argc, char* argv[])
 
     SoundModule sound(moduleFolders(QCoreApplication::applicationDirPath()),
                       [] { QApplication::beep(); });
+    fonts.wait();
+    mark(split, "font configuration read (ahead, on a thread of its own)");
     if (split) {
         // Costs any window with text or sound pays, taken up front so they show on lines of
         // their own rather than inside the window's construction and its first page.

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/DisplayPlatform.h"
+#include "app/FontWarmUp.h"
 #include "app/ProgramFolder.h"
 #include "app/SocketPainting.h"
 #include "app/TimeZone.h"
@@ -29,6 +30,7 @@ int main(int argc, char* argv[])
     if (const std::optional<int> answered = kelvaro::runCommandLine(argc, argv))
         return *answered;
 
+    kelvaro::FontWarmUp fonts;
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -42,7 +44,7 @@ int main(int argc, char* argv[])
         kelvaro::sayWhatWaylandRefuses();
     // Ties the windows to the installed desktop entry (its icon and name in the task switcher).
     QGuiApplication::setDesktopFileName(QStringLiteral(KELVARO_APP_ID));
-    QApplication::setWindowIcon(kelvaro::ProgramIcon());
+    QApplication::setWindowIcon(kelvaro::StartupProgramIcon());
     // Minimized to the tray the program has no visible window and must not end.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -74,6 +76,7 @@ int main(int argc, char* argv[])
         kelvaro::moduleFolders(QCoreApplication::applicationDirPath()));
     kelvaro::sync::BackgroundSync backgroundSync(clock, calendars);
     windows.setSync(&keyring, &backgroundSync);
+    fonts.wait();
     kelvaro::MainForm form(ctx, sound, windows, calendars);
     kelvaro::SyncSchedule schedule(ctx, backgroundSync, keyring);
     form.setSyncSchedule(&schedule);

@@ -3,6 +3,7 @@
 #include "platform/Sound.h"
 
 #include <QStringList>
+#include <functional>
 
 namespace kelvaro::test {
 
@@ -10,12 +11,18 @@ namespace kelvaro::test {
 class FakeSound final : public Sound {
 public:
     int outputDeviceCount() const override { return devices; }
-    void play(const QString& path) override { played << path; }
+    void play(const QString& path) override
+    {
+        if (onPlay)
+            onPlay();
+        played << path;
+    }
     void beep() override { ++beeps; }
 
     int devices = 1;
     QStringList played; // every file started, in order
     int beeps = 0;
+    std::function<void()> onPlay; // what a test looks at as each file starts
 };
 
 } // namespace kelvaro::test

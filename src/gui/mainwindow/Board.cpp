@@ -214,10 +214,19 @@ void Board::Show_Delay_Timer()
     }
     PageNumber->setText(QStringLiteral("Page %1 of %2").arg(s.CurrentPage).arg(s.PageCount));
     const int first = SlotsPerPage * (s.CurrentPage - 1) + 1;
+    int warnings = 0;
     for (int slot = 1; slot <= SlotsPerPage; ++slot)
-        fillSlot(slot, first + slot - 1);
+        warnings += fillSlot(slot, first + slot - 1) ? 1 : 0;
     Back->setEnabled(s.CurrentPage > 1);
     Forward->setEnabled(s.CurrentPage < s.PageCount);
+    if (warnings > 0) {
+        // The page on the screen first: the first sound of a run starts the sound system, which
+        // takes longer than drawing the page, and the messages the warning is for should be
+        // there when it sounds. Each slot due today sounds it, as it always has.
+        repaint();
+        for (int i = 0; i < warnings; ++i)
+            PlaySound(m_ctx.state, m_sound, m_ctx.state.SoundFile);
+    }
     emit pageFilled();
 
     if (s.FirstUse) {
@@ -232,7 +241,7 @@ void Board::Show_Delay_Timer()
     }
 }
 
-void Board::fillSlot(int slot, int row)
+bool Board::fillSlot(int slot, int row)
 {
     const MessageSlot& controls = slotAt(slot);
     // Rows beyond the list (page 0, or a page past the end) show as empty rows.
@@ -254,14 +263,13 @@ void Board::fillSlot(int slot, int row)
 
     const Value& date = shown[ShownField::Date - 1];
     const bool dueToday = !date.isBlank() && today.daysTo(date.toDate(m_ctx.locale)) == 0;
-    if (dueToday && !m_ctx.state.AlarmShowing && m_windowUp())
-        PlaySound(m_ctx.state, m_sound, m_ctx.state.SoundFile);
 
     controls.Title->setText(shown[ShownField::Title - 1].toText(m_ctx.locale));
     // setText leaves the cursor at the end, and a box too narrow for its title scrolls to it:
     // the beginning of a title says more than its end.
     controls.Title->setCursorPosition(0);
     controls.Body->setPlainText(shown[ShownField::Body - 1].toText(m_ctx.locale));
+    return dueToday && !m_ctx.state.AlarmShowing && m_windowUp();
 }
 
 void Board::Back_Click()

@@ -79,7 +79,8 @@ private:
         QPlainTextEdit* Body = nullptr;
     };
 
-    void fillSlot(int slot, int row);
+    // Whether the slot's message is due today and sounds the warning.
+    bool fillSlot(int slot, int row);
     void turnTo(int page);
     const MessageSlot& slotAt(int slot) const;
 

@@ -95,6 +95,7 @@ private slots:
     void emptySlotFrameKeepsItsPlace();
     void todaySound_data();
     void todaySound();
+    void pageOnScreenBeforeWarning();
     void welcomeOnFirstUse();
     void doubleClickNamesTheSlot_data();
     void doubleClickNamesTheSlot();
@@ -368,6 +369,39 @@ void TestBoard::todaySound()
     f.board.Forward_Click();
     BoardFixture::runIdleTicks();
     QCOMPARE(f.sound.played.size(), 2 * plays);
+}
+
+void TestBoard::pageOnScreenBeforeWarning()
+{
+    BoardFixture f;
+    f.add(f.today(), QStringLiteral("Due today"));
+    f.addEntries(6);
+    f.board.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.board));
+
+    // What each box held when it was last painted.
+    struct PaintedText : QObject {
+        QString text;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                if (auto* line = qobject_cast<QLineEdit*>(watched))
+                    text = line->text();
+                else if (auto* label = qobject_cast<QLabel*>(watched))
+                    text = label->text();
+            }
+            return false;
+        }
+    } title, page;
+    f.titleBox(1)->installEventFilter(&title);
+    f.child<QLabel>(QStringLiteral("PageNumber"))->installEventFilter(&page);
+    QStringList seenAtWarning;
+    f.sound.onPlay = [&] { seenAtWarning << title.text << page.text; };
+
+    f.board.UpdateBoard();
+    f.board.Show_Delay_Timer();
+    QCOMPARE(seenAtWarning,
+             (QStringList{QStringLiteral("Due today"), QStringLiteral("Page 1 of 2")}));
 }
 
 void TestBoard::welcomeOnFirstUse()
