@@ -1,5 +1,6 @@
 #include "gui/mainwindow/Board.h"
 
+#include "gui/mainwindow/AfterPostedEvents.h"
 #include "gui/mainwindow/SlotFrame.h"
 #include "gui/mainwindow/TickTimer.h"
 #include "gui/widgets/BgrColour.h"
@@ -220,12 +221,14 @@ void Board::Show_Delay_Timer()
     Back->setEnabled(s.CurrentPage > 1);
     Forward->setEnabled(s.CurrentPage < s.PageCount);
     if (warnings > 0) {
-        // The page on the screen first: the first sound of a run starts the sound system, which
-        // takes longer than drawing the page, and the messages the warning is for should be
-        // there when it sounds. Each slot due today sounds it, as it always has.
-        repaint();
-        for (int i = 0; i < warnings; ++i)
-            PlaySound(m_ctx.state, m_sound, m_ctx.state.SoundFile);
+        // Once the page is on the screen: the first sound of a run starts the sound system,
+        // which takes longer than drawing the page, and the messages the warning is for should
+        // be there when it sounds. Each slot due today sounds it, as it always has; not under an
+        // alarm window or into a window minimized since.
+        callAfterPostedEvents(this, [this, warnings] {
+            for (int i = 0; i < warnings && warningHeard(); ++i)
+                PlaySound(m_ctx.state, m_sound, m_ctx.state.SoundFile);
+        });
     }
     emit pageFilled();
 
@@ -269,7 +272,12 @@ bool Board::fillSlot(int slot, int row)
     // the beginning of a title says more than its end.
     controls.Title->setCursorPosition(0);
     controls.Body->setPlainText(shown[ShownField::Body - 1].toText(m_ctx.locale));
-    return dueToday && !m_ctx.state.AlarmShowing && m_windowUp();
+    return dueToday && warningHeard();
+}
+
+bool Board::warningHeard() const
+{
+    return !m_ctx.state.AlarmShowing && m_windowUp();
 }
 
 void Board::Back_Click()

@@ -81,6 +81,8 @@ private:
 
     // Whether the slot's message is due today and sounds the warning.
     bool fillSlot(int slot, int row);
+    // Whether the today warning sounds now: not under an alarm window, not while minimized.
+    bool warningHeard() const;
     void turnTo(int page);
     const MessageSlot& slotAt(int slot) const;
 

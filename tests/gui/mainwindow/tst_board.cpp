@@ -363,6 +363,7 @@ void TestBoard::todaySound()
 
     f.board.UpdateBoard();
     f.board.Show_Delay_Timer();
+    BoardFixture::runIdleTicks();
     QCOMPARE(f.sound.played, QStringList(plays, QStringLiteral("today.wav")));
 
     // Every fill sounds again, a paging button's too.
@@ -400,6 +401,8 @@ void TestBoard::pageOnScreenBeforeWarning()
 
     f.board.UpdateBoard();
     f.board.Show_Delay_Timer();
+    QVERIFY(f.sound.played.isEmpty());
+    BoardFixture::runIdleTicks();
     QCOMPARE(seenAtWarning,
              (QStringList{QStringLiteral("Due today"), QStringLiteral("Page 1 of 2")}));
 }

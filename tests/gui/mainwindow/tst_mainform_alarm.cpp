@@ -133,6 +133,7 @@ void TestMainFormAlarm::alarmWindowWritesTheBoard()
 
     // The board's page turns play no today sound under the window.
     f.form.Show_Delay_Timer();
+    MainFormFixture::runIdleTicks();
     QCOMPARE(f.sound.played, QStringList{QStringLiteral("Dentist.wav")});
 
     // The window's timer keeps the main window's clock running while its own tick waits.
@@ -145,6 +146,7 @@ void TestMainFormAlarm::alarmWindowWritesTheBoard()
     QVERIFY(!f.state.AlarmShowing);
     QCOMPARE(f.caption(1), f.head() + QStringLiteral("  (Today)"));
     f.form.Show_Delay_Timer();
+    MainFormFixture::runIdleTicks();
     QCOMPARE(f.sound.played.last(), f.state.SoundFile);
 }
 

@@ -36,6 +36,7 @@ void TestMainFormBoard::todaySoundOnlyWhileUp()
 
     f.form.UpdateBoard();
     f.form.Show_Delay_Timer();
+    MainFormFixture::runIdleTicks();
     QCOMPARE(f.sound.played, QStringList(plays, QStringLiteral("today.wav")));
 }
 
