@@ -155,7 +155,7 @@ int main(int argc, char* argv[])
     mark(split || storeOnly, "application (display connection)");
     // The windows' icon, as the program sets it before its first window.
     if (!storeOnly) {
-        QApplication::setWindowIcon(StartupProgramIcon());
+        QApplication::setWindowIcon(WindowIcon());
         mark(split, "program icon");
     }
     // As the program finds its folder: the given one when it can be written, which is tried.

@@ -44,7 +44,7 @@ int main(int argc, char* argv[])
         kelvaro::sayWhatWaylandRefuses();
     // Ties the windows to the installed desktop entry (its icon and name in the task switcher).
     QGuiApplication::setDesktopFileName(QStringLiteral(KELVARO_APP_ID));
-    QApplication::setWindowIcon(kelvaro::StartupProgramIcon());
+    QApplication::setWindowIcon(kelvaro::WindowIcon());
     // Minimized to the tray the program has no visible window and must not end.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -157,9 +157,8 @@ private:
     void followSettings();
     bool isNormalState() const;
     void checkAlarms(const QDateTime& now);
-    // Gives the windows the program icon's large sizes and makes the tray icon the load sequence
-    // left for later, once the first page is painted.
-    void iconsOnceIdle();
+    // Makes the tray icon the load sequence left for later, once the first page is painted.
+    void trayIconOnceIdle();
     void endForChangedDateFormat();
     // When the date box holds another day in the program's own date format, the date moved on
     // (midnight, a resume, a clock set by hand): the box shows today and the board is rebuilt for

@@ -10,7 +10,6 @@
 #include "gui/mainwindow/TrayMinimizer.h"
 #include "gui/mainwindow/WindowOpening.h"
 #include "gui/widgets/ClockBox.h"
-#include "gui/widgets/ProgramIcon.h"
 #include "store/MissedAlarms.h"
 
 #include <QLineEdit>
@@ -130,20 +129,18 @@ void MainForm::Update_Delay_Timer()
     if (m_trayIconDue) {
         m_trayIconDue = false;
         // The first page is filled at the page timer's first tick, which comes only after the
-        // loop has waited once: the icons wait for that page, not just for the rebuild.
-        connect(m_board, &Board::pageFilled, this, &MainForm::iconsOnceIdle,
+        // loop has waited once: the tray icon waits for that page, not just for the rebuild.
+        connect(m_board, &Board::pageFilled, this, &MainForm::trayIconOnceIdle,
                 Qt::SingleShotConnection);
     }
     if (m_syncSchedule)
         m_syncSchedule->start();
 }
 
-void MainForm::iconsOnceIdle()
+void MainForm::trayIconOnceIdle()
 {
     // After the page just filled has been painted.
     callAfterPostedEvents(this, [this] {
-        // First, so that the tray shares the icon rather than decoding its own.
-        completeProgramIcon();
         // The mode as it is then, should the options have changed it meanwhile.
         if (m_state.MinimizeMode != u"ICON")
             IconUpdate(true);

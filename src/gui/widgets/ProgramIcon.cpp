@@ -1,13 +1,8 @@
 #include "gui/widgets/ProgramIcon.h"
 
-#include <QGuiApplication>
-
 namespace kelvaro {
 
 namespace {
-
-constexpr int LargestSize = 256;
-constexpr int LargestStartupSize = 64;
 
 QIcon iconUpTo(int largest)
 {
@@ -19,31 +14,16 @@ QIcon iconUpTo(int largest)
     return icon;
 }
 
-bool holdsEverySize(const QIcon& icon)
-{
-    return icon.availableSizes().contains(QSize(LargestSize, LargestSize));
-}
-
 } // namespace
 
 QIcon ProgramIcon()
 {
-    // Once the program has made it its windows' icon, the tray shares that one: every size is
-    // decoded when the icon is made, a megabyte of pixmaps for each copy.
-    if (QIcon made = QGuiApplication::windowIcon(); holdsEverySize(made))
-        return made;
-    return iconUpTo(LargestSize);
+    return iconUpTo(256);
 }
 
-QIcon StartupProgramIcon()
+QIcon WindowIcon()
 {
-    return iconUpTo(LargestStartupSize);
-}
-
-void completeProgramIcon()
-{
-    if (!holdsEverySize(QGuiApplication::windowIcon()))
-        QGuiApplication::setWindowIcon(iconUpTo(LargestSize));
+    return iconUpTo(64);
 }
 
 } // namespace kelvaro

@@ -370,6 +370,9 @@ void TestHelp::aboutBox()
     for (int size : {16, 32, 48, 64, 128, 256})
         QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
                  qPrintable(QString::number(size)));
+    // The windows' own icon: the sizes a frame, a task bar or a switcher draws, no more.
+    const QList<QSize> windowSizes{{16, 16}, {32, 32}, {48, 48}, {64, 64}};
+    QCOMPARE(WindowIcon().availableSizes(), windowSizes);
     auto* image = about->findChild<QLabel*>(QStringLiteral("Image1"));
     QCOMPARE(image->pixmap().toImage(), icon.pixmap(48, 48).toImage());
     QVERIFY(image->x() < label->x());

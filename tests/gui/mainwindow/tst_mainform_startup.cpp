@@ -1,6 +1,5 @@
 #include "app/ProgramFolder.h"
 #include "gui/mainwindow/TrayMinimizer.h"
-#include "gui/widgets/ProgramIcon.h"
 #include "platform/SingleInstance.h"
 #include "store/MessageFile.h"
 #include "store/Settings.h"
@@ -10,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QSystemTrayIcon>
 
 using namespace kelvaro;
 using namespace kelvaro::test;
@@ -21,7 +19,7 @@ private slots:
     void firstUseShowsTheExamples();
     void autoLaunchSoonAfterLastUse_data();
     void autoLaunchSoonAfterLastUse();
-    void iconsAfterTheFirstPage();
+    void trayIconAfterTheFirstPage();
     void exitSavesPositionForTheNextStart();
     void programFolderFollowsTheInstall();
 };
@@ -103,7 +101,7 @@ void TestMainFormStartup::autoLaunchSoonAfterLastUse()
     QCOMPARE(f.updateDelay()->isActive(), !refused);
 }
 
-// Records what the icons were when the page label was first painted with a page.
+// Records whether the tray icon was there when the page label was first painted with a page.
 class FirstPagePaint : public QObject {
 public:
     FirstPagePaint(QLabel* label, const TrayMinimizer* tray) : m_label(label), m_tray(tray)
@@ -112,7 +110,6 @@ public:
     }
     bool painted = false;
     bool trayThen = false;
-    QList<QSize> windowIconSizesThen;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -121,7 +118,6 @@ protected:
             m_label->text().startsWith(QLatin1String("Page 1"))) {
             painted = true;
             trayThen = m_tray->iconIsOn();
-            windowIconSizesThen = QGuiApplication::windowIcon().availableSizes();
         }
         return false;
     }
@@ -131,10 +127,8 @@ private:
     const TrayMinimizer* m_tray;
 };
 
-void TestMainFormStartup::iconsAfterTheFirstPage()
+void TestMainFormStartup::trayIconAfterTheFirstPage()
 {
-    // As the program starts: its windows with the small sizes of its icon.
-    QGuiApplication::setWindowIcon(StartupProgramIcon());
     MainFormFixture f;
     f.add(f.today(), QStringLiteral("Due today"));
     f.state.OptionsFile = defaultOptionsFile(f.state);
@@ -149,25 +143,13 @@ void TestMainFormStartup::iconsAfterTheFirstPage()
     FirstPagePaint paint(f.child<QLabel>(QStringLiteral("PageNumber")), tray);
     QVERIFY(!tray->iconIsOn());
 
-    // Making the tray icon reaches the session bus, and the icon's large sizes take the display
-    // server's time: the first page on the screen comes first.
+    // Making the tray icon reaches the session bus: the first page on the screen comes first.
     f.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.form));
     QTRY_VERIFY(tray->iconIsOn());
     QCOMPARE(f.title(1), QStringLiteral("Due today"));
     QVERIFY(paint.painted);
     QVERIFY(!paint.trayThen);
-    const QList<QSize> small{{16, 16}, {32, 32}, {48, 48}, {64, 64}};
-    QCOMPARE(paint.windowIconSizesThen, small);
-
-    // Then every size, for the windows and the tray alike: one icon, decoded once.
-    const QIcon windows = QGuiApplication::windowIcon();
-    const QList<QSize> every = small + QList<QSize>{{128, 128}, {256, 256}};
-    QCOMPARE(windows.availableSizes(), every);
-    auto* trayIcon = f.form.findChild<QSystemTrayIcon*>();
-    QVERIFY(trayIcon);
-    QCOMPARE(trayIcon->icon().cacheKey(), windows.cacheKey());
-    QCOMPARE(ProgramIcon().cacheKey(), windows.cacheKey());
 }
 
 void TestMainFormStartup::exitSavesPositionForTheNextStart()
