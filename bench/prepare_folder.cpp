@@ -1,6 +1,7 @@
 // Prepares a program folder for the start-up and idle measurements: a full message file of the
-// costliest kind, a settings file that reads cleanly and points at it, and the default sounds, so
-// that the program starts straight to its board with no notice or question on the way.
+// costliest kind, a settings file that reads cleanly and points at it, the default sounds and the
+// time of its last look for missed alarms, so that the program starts straight to its board with
+// no notice, question or list of missed alarms on the way.
 //
 //   bench_prepare_folder FOLDER             the board's first page due today, its alarms in the
 //                                           day's last minute, so that none is due during a run
@@ -11,6 +12,7 @@
 #include "BenchSupport.h"
 #include "store/DateLocale.h"
 #include "store/MessageFile.h"
+#include "store/MissedAlarms.h"
 #include "store/Settings.h"
 
 #include <QCoreApplication>
@@ -71,8 +73,14 @@ int main(int argc, char* argv[])
             state.Messages(i, Field::AlarmTime) = alarmTime;
     }
     QFile::remove(state.OptionsFile);
-    if (!SaveMessages(ctx) || !WriteOptions(ctx)) {
-        std::fprintf(stderr, "cannot write the message or settings file in %s\n", argv[1]);
+    // As the program leaves its folder: it looked for missed alarms when it last ran, now. A
+    // folder without that mark is one the program never ran in, and its first start would list
+    // a month of the daily alarms as missed, in a window of its own.
+    QString error;
+    if (!SaveMessages(ctx) || !WriteOptions(ctx) ||
+        !writeLastAlarmCheck(alarmCheckFile(state.AppDir), clock.now(), &error)) {
+        std::fprintf(stderr, "cannot write the message, settings or alarm check file in %s\n",
+                     argv[1]);
         return 1;
     }
     std::printf("%s: %d messages\n", qPrintable(state.MessageFile), int(state.MessageCount));

@@ -65,9 +65,17 @@ protected:
             m_done = true;
             mark(m_split, "first page drawn");
             // Queued, so the paint in progress reaches the screen first. exit(), not quit(): quit()
-            // closes the windows, and closing the main window runs its exit sequence.
+            // closes the windows, and closing the main window runs its exit sequence. What the
+            // program does once its page is on the screen (the today warning, the tray icon) is
+            // posted to follow the repaint and would still run before the loop ends: it is
+            // dropped, for the figure ends at the page.
             QMetaObject::invokeMethod(
-                qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+                qApp,
+                [] {
+                    QCoreApplication::exit(0);
+                    QCoreApplication::removePostedEvents(nullptr);
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }
