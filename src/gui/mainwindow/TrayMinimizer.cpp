@@ -166,7 +166,7 @@ void TrayMinimizer::IconUpdate(bool show)
             m_notifierTray = statusNotifierTray();
             offerMenuToTray();
         }
-        m_trayIcon->setIcon(ProgramIcon());
+        m_trayIcon->setIcon(WindowIcon());
         m_trayIcon->setToolTip(m_window->windowTitle());
         // Shown even where no tray is up yet: the icon appears when one starts.
         m_trayIcon->show();

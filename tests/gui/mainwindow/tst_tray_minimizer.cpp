@@ -140,6 +140,9 @@ void TestTrayMinimizer::trayDoubleClick()
     TrayFixture f(QStringLiteral("TASKBAR"));
     QCOMPARE(f.trayIcon()->toolTip(), QStringLiteral("Kelvaro v1.0 Beta"));
     QVERIFY(!f.trayIcon()->icon().isNull());
+    // Held for as long as the program runs: the tray's sizes only, none of the large ones.
+    for (const QSize& size : f.trayIcon()->icon().availableSizes())
+        QVERIFY2(size.width() <= 64, qPrintable(QString::number(size.width())));
     QVERIFY(f.minimizer->iconIsOn());
     f.minimize();
     QVERIFY(!f.window.isVisible());
