@@ -190,6 +190,7 @@ private:
     QString m_startDateFormat;
     // When alarms were last looked for; invalid until the load sequence has looked.
     QDateTime m_lastAlarmCheck;
+    bool m_alarmCheckUnsaved = false;
     QList<MissedAlarm> m_missedAlarms;
     AlarmMinutes m_alarmMinutes;
     // The load sequence leaves the tray icon to be made once the first page is on the screen:

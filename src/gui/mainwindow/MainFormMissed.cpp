@@ -3,6 +3,8 @@
 #include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/WindowOpening.h"
 
+#include <utility>
+
 namespace kelvaro {
 
 void MainForm::collectMissedAlarms()
@@ -20,12 +22,16 @@ void MainForm::collectMissedAlarms()
     }
     m_missedAlarms += found;
     m_lastAlarmCheck = now;
-    // Written at once: a program that ends without its exit sequence must not show them again.
-    saveAlarmCheck();
+    m_alarmCheckUnsaved = true;
 }
 
 void MainForm::showMissedAlarms()
 {
+    // Written as the list is shown: a program that ends without its exit sequence must not show
+    // them again. At a start that is the board's first build, so the write and its wait for the
+    // disk do not hold up the window's first appearance.
+    if (std::exchange(m_alarmCheckUnsaved, false))
+        saveAlarmCheck();
     if (m_missedAlarms.isEmpty())
         return;
     const QList<MissedAlarm> alarms = std::exchange(m_missedAlarms, {});

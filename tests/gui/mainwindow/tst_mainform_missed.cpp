@@ -189,7 +189,11 @@ void TestMainFormMissed::nothingMissedOpensNothing()
 {
     // A first start: the example messages, today's alarm among them, and no check before.
     MissedFixture f;
-    f.start(f.form, QStringLiteral("lock"));
+    SingleInstance instance(f.dir.filePath(QStringLiteral("lock")));
+    QVERIFY(f.form.Form_Load(Program, f.dir.path(), instance));
+    // Written once the board is up, not while the window waits to appear.
+    QVERIFY(!QFile::exists(alarmCheckFile(f.state.AppDir)));
+    f.form.Update_Delay_Timer();
     QVERIFY(!f.windows.opened.contains(QStringLiteral("missed alarms")));
     QCOMPARE(readLastAlarmCheck(alarmCheckFile(f.state.AppDir)), f.clock.now());
 
