@@ -153,11 +153,11 @@ int main(int argc, char* argv[])
     const bool storeOnly = argc > 2 && qstrcmp(argv[2], "--store") == 0;
     const bool windowOnly = argc > 2 && qstrcmp(argv[2], "--window") == 0;
     readTimeZoneOnce();
-    FontWarmUp fonts;
 
     const bool socketPainting = paintOverTheSocket();
     TimedApplication app(argc, argv, split);
     forgetSocketPaintingChoice(socketPainting);
+    FontWarmUp fonts;
     QApplication::setApplicationName(QStringLiteral("Kelvaro"));
     QApplication::setQuitOnLastWindowClosed(false);
     mark(split || storeOnly, "application (display connection)");
@@ -174,9 +174,9 @@ int main(int argc, char* argv[])
 
     SoundModule sound(moduleFolders(QCoreApplication::applicationDirPath()),
                       [] { QApplication::beep(); });
-    fonts.wait();
-    mark(split, "font configuration read (ahead, on a thread of its own)");
     if (split) {
+        fonts.wait();
+        mark(split, "font configuration read (ahead, on a thread of its own)");
         // Costs any window with text or sound pays, taken up front so they show on lines of
         // their own rather than inside the window's construction and its first page.
         QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("Kelvaro"));
@@ -198,6 +198,8 @@ int main(int argc, char* argv[])
     // As the program makes them: the module is loaded by the first sync or calendar file.
     CalendarModule calendars(moduleFolders(QCoreApplication::applicationDirPath()));
     mark(split, "services");
+    // As the program does, where no split took it up front.
+    fonts.wait();
     MainForm form(ctx, sound, windows, calendars);
     ui.setMainForm(&form);
     mark(split, "main window built");

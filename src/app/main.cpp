@@ -30,7 +30,6 @@ int main(int argc, char* argv[])
     if (const std::optional<int> answered = kelvaro::runCommandLine(argc, argv))
         return *answered;
 
-    kelvaro::FontWarmUp fonts;
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -40,6 +39,9 @@ int main(int argc, char* argv[])
     const bool socketPainting = kelvaro::paintOverTheSocket();
     QApplication app(withPlatform.argc(), withPlatform.argv());
     kelvaro::forgetSocketPaintingChoice(socketPainting);
+    // Once the environment is as it stays, after the variables set for the application and the
+    // ones Qt takes out of it while it connects: the font library reads it on its thread.
+    kelvaro::FontWarmUp fonts;
     if (!kelvaro::windowPlacesKnown())
         kelvaro::sayWhatWaylandRefuses();
     // Ties the windows to the installed desktop entry (its icon and name in the task switcher).
