@@ -1,7 +1,9 @@
 // first-window TITLE PROGRAM [ARGS...]: starts PROGRAM and prints the milliseconds until a
 // top-level window titled TITLE is mapped (on a display without a window manager), then ends it.
+// A program that ends before its window is mapped prints nothing and fails the run (status 1).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
@@ -32,6 +34,15 @@ int main(int argc, char** argv)
         _exit(127);
     }
     for (;;) {
+        // Between events, a look whether the program is still there to map a window.
+        if (XPending(d) == 0) {
+            struct pollfd connection = {ConnectionNumber(d), POLLIN, 0};
+            if (poll(&connection, 1, 100) == 0) {
+                if (waitpid(pid, NULL, WNOHANG) == pid)
+                    return 1;
+                continue;
+            }
+        }
         XEvent e;
         XNextEvent(d, &e);
         if (e.type != MapNotify)
