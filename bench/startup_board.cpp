@@ -64,18 +64,15 @@ protected:
             (m_anyPage || m_label->text() != u"Page 0 of 0")) {
             m_done = true;
             mark(m_split, "first page drawn");
-            // Queued, so the paint in progress reaches the screen first. exit(), not quit(): quit()
-            // closes the windows, and closing the main window runs its exit sequence. What the
-            // program does once its page is on the screen (the today warning, the tray icon) is
-            // posted to follow the repaint and would still run before the loop ends: it is
-            // dropped, for the figure ends at the page.
+            // What the program does once its page is on the screen (the today warning with its
+            // sound module, the tray icon) is posted while the page is filled, ahead of anything
+            // posted from here, and would still run before the loop ends: it is dropped now, for
+            // the figure ends at the page. The exit is queued, so the paint in progress reaches
+            // the screen first. exit(), not quit(): quit() closes the windows, and closing the
+            // main window runs its exit sequence.
+            QCoreApplication::removePostedEvents(nullptr);
             QMetaObject::invokeMethod(
-                qApp,
-                [] {
-                    QCoreApplication::exit(0);
-                    QCoreApplication::removePostedEvents(nullptr);
-                },
-                Qt::QueuedConnection);
+                qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         }
         return false;
     }

@@ -4,6 +4,7 @@
 #include "gui/mainwindow/SlotFrame.h"
 #include "gui/mainwindow/TickTimer.h"
 #include "gui/widgets/BgrColour.h"
+#include "gui/widgets/BusyPointer.h"
 #include "gui/widgets/Controls.h"
 #include "gui/widgets/Twips.h"
 #include "platform/Sound.h"
@@ -162,16 +163,21 @@ void Board::applyTextBackColor()
 void Board::RefreshBoard()
 {
     SharedState& s = m_ctx.state;
-    QApplication::setOverrideCursor(Qt::BusyCursor);
+    const bool busy = beginBusyPointer(Qt::BusyCursor);
     BuildShownList(m_ctx);
     Total_Messages->setText(QString::number(s.ShownCount));
     s.PageCount = static_cast<qint16>((s.ShownCount + SlotsPerPage - 1) / SlotsPerPage);
-    QApplication::restoreOverrideCursor();
+    endBusyPointer(busy);
 }
 
 void Board::RestartScrollTimer()
 {
     Show_Delay->restart(m_ctx.state.ScrollDelay);
+}
+
+void Board::fillPageNow()
+{
+    Show_Delay->tickNow();
 }
 
 void Board::UpdateBoard()

@@ -39,6 +39,9 @@ public:
     // The display list built again, with the number of messages and pages; no page shown.
     void RefreshBoard();
     void RestartScrollTimer();
+    // The page the page timer's waiting first tick would fill, filled now: for a window about
+    // to be painted for the first time.
+    void fillPageNow();
     // A changed ScrollDelay, taken at once by a timer that is turning pages.
     void applyScrollDelay();
     // Gives the text boxes the colour TextBackColor.

@@ -14,6 +14,7 @@
 
 #include <QLineEdit>
 #include <QTimer>
+#include <QWindow>
 
 namespace kelvaro {
 
@@ -129,12 +130,19 @@ void MainForm::Update_Delay_Timer()
     if (m_trayIconDue) {
         m_trayIconDue = false;
         // The first page is filled at the page timer's first tick, which comes only after the
-        // loop has waited once: the tray icon waits for that page, not just for the rebuild.
+        // loop has waited once, or below for a window not yet painted: the tray icon waits for
+        // that page, not just for the rebuild.
         connect(m_board, &Board::pageFilled, this, &MainForm::trayIconOnceIdle,
                 Qt::SingleShotConnection);
     }
     if (m_syncSchedule)
         m_syncSchedule->start();
+    // At the start the window is shown but not yet painted: its first page is filled now, so that
+    // the first paint shows it. Filled at the page timer's first tick, which comes once the loop
+    // is idle, after that paint, the page was painted twice, and the start-up's first page came
+    // a whole window's paint later.
+    if (isVisible() && windowHandle() && !windowHandle()->isExposed())
+        m_board->fillPageNow();
 }
 
 void MainForm::trayIconOnceIdle()

@@ -13,10 +13,12 @@ void TickTimer::restart(int periodMs)
     m_timer.stop();
     m_period = periodMs;
     m_timer.start(0);
+    m_idleTickWaiting = true;
 }
 
 void TickTimer::start(int periodMs)
 {
+    m_idleTickWaiting = false;
     m_period = periodMs;
     if (periodMs > 0)
         m_timer.start(periodMs);
@@ -26,6 +28,7 @@ void TickTimer::start(int periodMs)
 
 void TickTimer::stop()
 {
+    m_idleTickWaiting = false;
     m_timer.stop();
 }
 
@@ -34,6 +37,7 @@ void TickTimer::setInterval(int periodMs)
     m_period = periodMs;
     if (!m_timer.isActive())
         return;
+    m_idleTickWaiting = false;
     if (periodMs > 0)
         m_timer.start(periodMs);
     else
@@ -45,6 +49,7 @@ void TickTimer::setInterval(int periodMs, int firstMs)
     m_period = periodMs;
     if (!m_timer.isActive())
         return;
+    m_idleTickWaiting = false;
     if (periodMs > 0)
         // onTimeout settles the period after this first tick.
         m_timer.start(firstMs);
@@ -52,10 +57,17 @@ void TickTimer::setInterval(int periodMs, int firstMs)
         m_timer.stop();
 }
 
+void TickTimer::tickNow()
+{
+    if (m_idleTickWaiting && m_timer.isActive())
+        onTimeout();
+}
+
 void TickTimer::onTimeout()
 {
     // Settle the rate before the handler runs: the handler may stop or restart the timer, and
     // that must win.
+    m_idleTickWaiting = false;
     if (m_period <= 0)
         m_timer.stop();
     else if (m_timer.interval() != m_period)

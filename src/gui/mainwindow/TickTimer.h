@@ -18,6 +18,9 @@ public:
     void restart(int periodMs);
     // One tick as soon as the event loop is idle, then stopped.
     void tickOnce() { restart(0); }
+    // The tick a restart() left waiting for the idle loop, given now; the ticks after it keep the
+    // period from now. Nothing when no tick is waiting.
+    void tickNow();
     // Ticks every periodMs, the first one a whole period from now.
     void start(int periodMs);
     void stop();
@@ -41,6 +44,8 @@ private:
 
     QTimer m_timer;
     int m_period = 0;
+    // A restart()'s first tick, due once the loop is idle, has not come yet.
+    bool m_idleTickWaiting = false;
 };
 
 } // namespace kelvaro

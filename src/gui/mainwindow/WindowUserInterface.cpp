@@ -4,6 +4,7 @@
 #include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/Notify.h"
 #include "gui/settings/FileSelector.h"
+#include "gui/widgets/BusyPointer.h"
 #include "platform/Shortcuts.h"
 #include "platform/Sound.h"
 
@@ -110,10 +111,12 @@ void WindowUserInterface::showNotice(const QString& text)
 
 void WindowUserInterface::setBusy(bool busy)
 {
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    if (busy) {
+        m_busySet.push_back(beginBusyPointer(Qt::WaitCursor));
+    } else if (!m_busySet.empty()) {
+        endBusyPointer(m_busySet.back());
+        m_busySet.pop_back();
+    }
 }
 
 void WindowUserInterface::updateBoard()

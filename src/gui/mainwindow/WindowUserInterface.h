@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <vector>
 
 namespace kelvaro {
 
@@ -46,6 +47,8 @@ private:
     Sound& m_sound;
     XdgSpecialFolders m_folders;
     QPointer<MainForm> m_mainForm;
+    // For each busy section still open, innermost last: whether it set the pointer.
+    std::vector<bool> m_busySet;
 };
 
 } // namespace kelvaro

@@ -1,4 +1,7 @@
+#include "gui/mainwindow/Board.h"
 #include "support/MainFormFixture.h"
+
+#include <QWindow>
 
 using namespace kelvaro;
 using namespace kelvaro::test;
@@ -12,6 +15,8 @@ private slots:
     void todaySoundOnlyWhileUp();
     void autoClose_data();
     void autoClose();
+    void firstPageBeforeFirstPaint_data();
+    void firstPageBeforeFirstPaint();
 };
 
 void TestMainFormBoard::todaySoundOnlyWhileUp_data()
@@ -81,3 +86,41 @@ void TestMainFormBoard::autoClose()
 
 QTEST_MAIN(TestMainFormBoard)
 #include "tst_mainform_board.moc"
+
+void TestMainFormBoard::firstPageBeforeFirstPaint_data()
+{
+    QTest::addColumn<bool>("painted");
+    QTest::addColumn<QString>("pageAfterRebuild");
+
+    // Shown but not yet painted, as at the start: the first paint shows the first page.
+    QTest::newRow("not yet painted") << false << QStringLiteral("Page 1 of 2");
+    // A window on the screen keeps the page timer's own first tick.
+    QTest::newRow("on the screen") << true << QStringLiteral("Page 0 of 0");
+}
+
+void TestMainFormBoard::firstPageBeforeFirstPaint()
+{
+    QFETCH(bool, painted);
+    QFETCH(QString, pageAfterRebuild);
+    MainFormFixture f;
+    f.state.AutoScroll = true;
+    f.state.ScrollDelay = 60000;
+    f.addEntries(6);
+    f.form.show();
+    if (painted)
+        QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+    QCOMPARE(f.form.windowHandle()->isExposed(), painted);
+    int fills = 0;
+    connect(f.child<Board>(QStringLiteral("Board")), &Board::pageFilled, [&fills] { ++fills; });
+
+    f.form.Update_Delay_Timer();
+    QCOMPARE(f.pageNumber(), pageAfterRebuild);
+    QCOMPARE(fills, painted ? 0 : 1);
+    // Either way one first page, then the next a whole period on: the tick given early is not
+    // given again.
+    MainFormFixture::runIdleTicks();
+    QCOMPARE(f.pageNumber(), QStringLiteral("Page 1 of 2"));
+    QCOMPARE(fills, 1);
+    QVERIFY(f.showDelay()->isActive());
+    QVERIFY(f.showDelay()->remainingTime() > 50000);
+}
