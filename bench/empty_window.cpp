@@ -7,6 +7,7 @@
 //                                 second: what any Qt window with a ticking clock pays when idle
 //   bench_empty_window --clock-box  the same with the program's own clock box
 //   bench_empty_window --tick     stays open with a timer waking it every second to do nothing
+#include "EndAtThePaint.h"
 #include "gui/widgets/ClockBox.h"
 
 #include <QApplication>
@@ -88,5 +89,5 @@ int main(int argc, char* argv[])
     mark(split, "shown");
     const int result = QApplication::exec();
     mark(split, "event loop left");
-    return result;
+    kelvaro::bench::endAtThePaint(result);
 }

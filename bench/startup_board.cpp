@@ -9,6 +9,7 @@
 //                                         messages, no board; ends at the first paint of its
 //                                         empty page label
 #include "BenchSupport.h"
+#include "EndAtThePaint.h"
 #include "app/FontWarmUp.h"
 #include "app/ProgramFolder.h"
 #include "app/SocketPainting.h"
@@ -212,7 +213,7 @@ int main(int argc, char* argv[])
     pageNumber->installEventFilter(&watch);
     if (windowOnly) {
         form.show();
-        return QApplication::exec();
+        bench::endAtThePaint(QApplication::exec());
     }
     // Connected after the window's own handlers, so these run once the handler is done.
     QObject::connect(updateDelay, &QTimer::timeout, &form,
@@ -237,5 +238,5 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "the board is empty: is %s prepared?\n", argv[1]);
         return 1;
     }
-    return result;
+    bench::endAtThePaint(result);
 }
