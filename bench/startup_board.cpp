@@ -30,12 +30,14 @@
 #include "sync/CalendarModule.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 
 using namespace kelvaro;
 
@@ -188,7 +190,12 @@ int main(int argc, char* argv[])
     WindowUserInterface ui(state, clock, locale, sound);
     StoreEvents events;
     const StoreContext ctx{state, clock, locale, ui, &events};
-    SingleInstance instance(folder + QStringLiteral("/bench.lock"));
+    // Where the program keeps its own lock, in the runtime folder (a memory file system in a
+    // desktop session), under a name of the bench's own so that a running Kelvaro is not met.
+    // Taken back before the end, as the program's own exit does: each start finds no lock left.
+    std::optional<SingleInstance> instance;
+    instance.emplace(QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
+                         .filePath(QStringLiteral("Kelvaro-bench.lock")));
     // As the program makes it: it stays off the session bus until an alarm rings.
     QtDesktopNotifications notifications(QStringLiteral("org.kelvaro.Kelvaro"),
                                          QStringLiteral("org.kelvaro.Kelvaro"));
@@ -225,7 +232,7 @@ int main(int argc, char* argv[])
         filled = true;
     });
 
-    if (!form.Form_Load(QCoreApplication::arguments(), folder, instance)) {
+    if (!form.Form_Load(QCoreApplication::arguments(), folder, *instance)) {
         std::fprintf(stderr, "the start-up ended early: is %s prepared?\n", argv[1]);
         return 1;
     }
@@ -238,5 +245,6 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "the board is empty: is %s prepared?\n", argv[1]);
         return 1;
     }
+    instance.reset();
     bench::endAtThePaint(result);
 }

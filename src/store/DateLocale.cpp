@@ -52,12 +52,93 @@ bool readsBack(const QLocale& locale, const QString& format)
     return true;
 }
 
+void appendNumber(QString& text, int number, int width)
+{
+    if (width == 2 || number >= 10)
+        text += QChar(u'0' + number / 10 % 10);
+    text += QChar(u'0' + number % 10);
+}
+
 } // namespace
 
 DateLocale::DateLocale(const QLocale& locale)
     : m_locale(locale), m_shortFormat(withFourDigitYear(locale.dateFormat(QLocale::ShortFormat))),
       m_readsBack(readsBack(m_locale, m_shortFormat))
 {
+    if (m_locale.zeroDigit() == u"0")
+        m_formatParts = formatParts(m_shortFormat);
+    for (const DatePart& part : m_formatParts) {
+        if (part.kind == DatePart::MonthName || part.kind == DatePart::LongMonthName) {
+            const auto type =
+                part.kind == DatePart::MonthName ? QLocale::ShortFormat : QLocale::LongFormat;
+            for (int month = 1; month <= 12; ++month)
+                m_monthNames << m_locale.monthName(month, type);
+            break;
+        }
+    }
+}
+
+// The parts of a format made only of d, dd, M, MM, MMM or MMMM (one of the two names) and yyyy
+// between characters that are no letter or quote; nothing for any other, such as "dd MMM yy",
+// "ddd d/M/yyyy" or "d.MM.yy 'г'.".
+std::vector<DateLocale::DatePart> DateLocale::formatParts(const QString& format)
+{
+    std::vector<DatePart> parts;
+    bool names = false;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format[i];
+        qsizetype run = 1;
+        while (i + run < format.size() && format[i + run] == c)
+            ++run;
+        if (c == u'd' && run <= 2)
+            parts.push_back({run == 1 ? DatePart::Day : DatePart::Day2, {}});
+        else if (c == u'M' && run <= 2)
+            parts.push_back({run == 1 ? DatePart::Month : DatePart::Month2, {}});
+        else if (c == u'M' && run <= 4 && !names)
+            parts.push_back({run == 3 ? DatePart::MonthName : DatePart::LongMonthName, {}});
+        else if (c == u'y' && run == 4)
+            parts.push_back({DatePart::Year4, {}});
+        else if (c.isLetter() || c == u'\'')
+            return {};
+        else if (!parts.empty() && parts.back().kind == DatePart::Text)
+            parts.back().text += format.mid(i, run);
+        else
+            parts.push_back({DatePart::Text, format.mid(i, run)});
+        names = names || parts.back().kind == DatePart::MonthName ||
+                parts.back().kind == DatePart::LongMonthName;
+        i += run;
+    }
+    return parts;
+}
+
+QString DateLocale::writeByHand(QDate date) const
+{
+    QString text;
+    text.reserve(m_shortFormat.size() + 2);
+    for (const DatePart& part : m_formatParts) {
+        switch (part.kind) {
+        case DatePart::Day:
+        case DatePart::Day2:
+            appendNumber(text, date.day(), part.kind == DatePart::Day2 ? 2 : 1);
+            break;
+        case DatePart::Month:
+        case DatePart::Month2:
+            appendNumber(text, date.month(), part.kind == DatePart::Month2 ? 2 : 1);
+            break;
+        case DatePart::MonthName:
+        case DatePart::LongMonthName:
+            text += m_monthNames.at(date.month() - 1);
+            break;
+        case DatePart::Year4:
+            appendNumber(text, date.year() / 100, 2);
+            appendNumber(text, date.year() % 100, 2);
+            break;
+        case DatePart::Text:
+            text += part.text;
+            break;
+        }
+    }
+    return text;
 }
 
 QString DateLocale::shortDate(QDate date) const
@@ -67,7 +148,10 @@ QString DateLocale::shortDate(QDate date) const
         return *known;
     if (m_formatted.size() >= CacheLimit)
         m_formatted.clear();
-    QString text = m_locale.toString(date, m_shortFormat);
+    // Years of other than four digits are written by QLocale, with its sign and padding.
+    QString text = !m_formatParts.empty() && hasFourDigitYear(date)
+                       ? writeByHand(date)
+                       : m_locale.toString(date, m_shortFormat);
     m_formatted.insert(day, text);
     if (m_readsBack && hasFourDigitYear(date)) {
         // Reading a date text costs several times what writing it does.

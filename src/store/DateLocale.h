@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 namespace kelvaro {
 
@@ -27,8 +29,24 @@ public:
     QDate parseTypedDate(const QString& text) const;
 
 private:
+    // A piece of the short format: a number of the date or text between the numbers.
+    struct DatePart {
+        enum Kind : quint8 { Day, Day2, Month, Month2, MonthName, LongMonthName, Year4, Text } kind;
+        QString text;
+    };
+    static std::vector<DatePart> formatParts(const QString& format);
+    QString writeByHand(QDate date) const;
+
     QLocale m_locale;
     QString m_shortFormat;
+    // The short format taken apart, where it holds nothing but day and four-digit-year numbers,
+    // month numbers or names, between separators, and the locale writes Latin digits (nine
+    // locales in ten); empty for any other, which QLocale writes. A start-up writes every date of
+    // the message file, and QLocale reads the format again for each of them: by hand, the same text
+    // costs a fraction.
+    std::vector<DatePart> m_formatParts;
+    // The month names the format writes, January first.
+    QStringList m_monthNames;
     // Every rebuild of the board reads each record's date text again, and a format-driven parse
     // costs about a microsecond: remembering the few hundred distinct texts keeps a full table's
     // rebuild far below a millisecond per hundred records.

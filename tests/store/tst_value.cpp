@@ -14,6 +14,7 @@ private slots:
     void leadingNumber_data();
     void leadingNumber();
     void dateOfTextAndDateAgree();
+    void shortDateAsTheLocaleWritesIt();
 };
 
 void TestValue::comparison_data()
@@ -97,6 +98,27 @@ void TestValue::dateOfTextAndDateAgree()
     QVERIFY(!unreadable.toDate(writer).isValid());
     QVERIFY(!Value("not a date").toDate(DateLocale(QLocale::c())).isValid());
     QVERIFY(!Value().toDate(DateLocale(QLocale::c())).isValid());
+}
+
+void TestValue::shortDateAsTheLocaleWritesIt()
+{
+    // One- and two-digit days and months, the ends of the four-digit years and years beyond them.
+    const QDate dates[] = {QDate(1000, 1, 1),  QDate(1961, 9, 5),   QDate(2000, 10, 10),
+                           QDate(2024, 2, 29), QDate(2026, 12, 31), QDate(9999, 12, 31),
+                           QDate(999, 3, 4),   QDate(10000, 1, 2),  QDate(-44, 3, 15)};
+    const QList<QLocale> locales =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    QVERIFY(locales.size() > 100);
+    for (const QLocale& qlocale : locales) {
+        const DateLocale locale(qlocale);
+        for (const QDate date : dates) {
+            const QString expected = qlocale.toString(date, locale.shortDateFormat());
+            QVERIFY2(locale.shortDate(date) == expected,
+                     qPrintable(QStringLiteral("%1, %2: \"%3\" instead of \"%4\"")
+                                    .arg(qlocale.name(), locale.shortDateFormat(),
+                                         locale.shortDate(date), expected)));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestValue)
