@@ -1,8 +1,10 @@
 // Alarms that came while the program was off, the computer asleep or the clock moved on: found
 // before the board rolls repeating dates past them, shown once in a list of their own.
+#include "gui/mainwindow/AfterPostedEvents.h"
 #include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/WindowOpening.h"
 
+#include <QWindow>
 #include <utility>
 
 namespace kelvaro {
@@ -28,10 +30,16 @@ void MainForm::collectMissedAlarms()
 void MainForm::showMissedAlarms()
 {
     // Written as the list is shown: a program that ends without its exit sequence must not show
-    // them again. At a start that is the board's first build, so the write and its wait for the
-    // disk do not hold up the window's first appearance.
-    if (std::exchange(m_alarmCheckUnsaved, false))
-        saveAlarmCheck();
+    // them again. At a start that is the board's first build, so the write does not hold up the
+    // window's first appearance; and as that build now comes before the first paint, the write,
+    // which waits for the disk, follows the paint (a crash in between shows the same alarms
+    // once more, no worse).
+    if (std::exchange(m_alarmCheckUnsaved, false)) {
+        if (isVisible() && windowHandle() && !windowHandle()->isExposed())
+            callAfterPostedEvents(this, [this] { saveAlarmCheck(); });
+        else
+            saveAlarmCheck();
+    }
     if (m_missedAlarms.isEmpty())
         return;
     const QList<MissedAlarm> alarms = std::exchange(m_missedAlarms, {});

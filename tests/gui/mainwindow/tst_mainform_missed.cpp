@@ -8,6 +8,9 @@
 #include "support/MainFormFixture.h"
 #include "support/MissedAlarmText.h"
 
+#include <QTimer>
+#include <QWindow>
+
 using namespace kelvaro;
 using namespace kelvaro::test;
 
@@ -59,6 +62,8 @@ private slots:
     void asleepAcrossMidnightWhileRunning();
     void alarmStillRingingAtMidnightIsNotMissed();
     void nothingMissedOpensNothing();
+    void startMarkWaitsForTheFirstPaint_data();
+    void startMarkWaitsForTheFirstPaint();
 };
 
 void TestMainFormMissed::weekendOffShownOnceAtTheStart()
@@ -206,6 +211,44 @@ void TestMainFormMissed::nothingMissedOpensNothing()
     QVERIFY(!QFile::exists(alarmCheckFile(f.state.AppDir)));
     QVERIFY(f.form.Form_Unload());
     QCOMPARE(readLastAlarmCheck(alarmCheckFile(f.state.AppDir)), f.clock.now());
+}
+
+void TestMainFormMissed::startMarkWaitsForTheFirstPaint_data()
+{
+    QTest::addColumn<bool>("painted");
+
+    // Shown but not yet painted, as at the start: the write and its wait for the disk follow the
+    // first paint.
+    QTest::newRow("not yet painted") << false;
+    // On the screen already: written as the list is shown.
+    QTest::newRow("on the screen") << true;
+}
+
+void TestMainFormMissed::startMarkWaitsForTheFirstPaint()
+{
+    QFETCH(bool, painted);
+    MissedFixture f;
+    f.clock.set(MondayMorning);
+    f.addAlarm(QDate(2026, 3, 13), QStringLiteral("Dentist"), QStringLiteral("ONCE"),
+               QStringLiteral("19:15"));
+    f.saveFolder(FridayEvening);
+    const QString mark = alarmCheckFile(f.state.AppDir);
+    SingleInstance instance(f.dir.filePath(QStringLiteral("lock")));
+    QVERIFY(f.form.Form_Load(Program, f.dir.path(), instance));
+    // The board's first build comes below, at the moment chosen, not from its timer while the
+    // test waits for the window.
+    f.child<QTimer>(QStringLiteral("Update_Delay"))->stop();
+    f.form.show();
+    if (painted)
+        QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+    QCOMPARE(f.form.windowHandle()->isExposed(), painted);
+
+    f.form.Update_Delay_Timer();
+    QCOMPARE(f.windows.missedAlarms.size(), 1);
+    QCOMPARE(readLastAlarmCheck(mark), painted ? MondayMorning : FridayEvening);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+    MainFormFixture::runIdleTicks();
+    QCOMPARE(readLastAlarmCheck(mark), MondayMorning);
 }
 
 QTEST_MAIN(TestMainFormMissed)
