@@ -228,23 +228,32 @@ void DesktopsTest::statusNotifierTrayRegistersRestoresAndOffersItsMenu()
             number = QString::number(n);
     }
     QVERIFY2(!number.isEmpty(), "no free X display number");
+    // -noreset: a server that starts over as its last client leaves drops a connection that
+    // arrives meanwhile.
     xvfb.process.start(u"Xvfb"_s, {u":"_s + number, u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s,
-                                   u"1280x1024x24"_s, u"-nolisten"_s, u"tcp"_s});
+                                   u"1280x1024x24"_s, u"-nolisten"_s, u"tcp"_s, u"-noreset"_s});
     QVERIFY(xvfb.process.waitForReadyRead(15000));
     const QString display =
         u":"_s + QString::fromLatin1(xvfb.process.readAllStandardOutput()).trimmed();
     const QProcessEnvironment x = withDisplay(QProcessEnvironment::systemEnvironment(), display);
     Background openbox;
     openbox.process.setProcessEnvironment(x);
-    openbox.process.start(u"openbox"_s, {u"--sm-disable"_s});
-    // A busy machine (the sync tests' servers running beside) can keep it a while.
     const auto managed = [&x] {
         return output(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s}, x)
             .contains(u"window id"_s);
     };
-    QTRY_VERIFY_WITH_TIMEOUT(managed() || openbox.process.state() == QProcess::NotRunning, 60000);
-    QVERIFY2(managed(), qPrintable(u"openbox did not come up on "_s + display + u": "_s +
-                                   QString::fromLocal8Bit(openbox.process.readAllStandardError())));
+    // With another test's display server starting beside it, openbox now and then finds the new
+    // display refusing its connection and ends at once, though the next client gets in: it is
+    // started again then. A busy machine (the sync tests' servers running beside) can keep it a
+    // while.
+    QString refused;
+    for (int attempt = 0; attempt < 3 && !managed(); ++attempt) {
+        openbox.process.start(u"openbox"_s, {u"--sm-disable"_s});
+        QTRY_VERIFY_WITH_TIMEOUT(managed() || openbox.process.state() == QProcess::NotRunning,
+                                 60000);
+        refused += QString::fromLocal8Bit(openbox.process.readAllStandardError());
+    }
+    QVERIFY2(managed(), qPrintable(u"openbox did not come up on "_s + display + u": "_s + refused));
 
     // The tray: a watcher with a host behind it, which records who registers.
     QTemporaryDir logs;
