@@ -11,6 +11,7 @@
 #include "BenchSupport.h"
 #include "EndAtThePaint.h"
 #include "app/FontWarmUp.h"
+#include "app/GlobalMenuCheck.h"
 #include "app/ProgramFolder.h"
 #include "app/SocketPainting.h"
 #include "app/TimeZone.h"
@@ -158,6 +159,7 @@ int main(int argc, char* argv[])
     TimedApplication app(argc, argv, split);
     forgetSocketPaintingChoice(socketPainting);
     FontWarmUp fonts;
+    GlobalMenuCheck globalMenu(QGuiApplication::platformName());
     QApplication::setApplicationName(QStringLiteral("Kelvaro"));
     QApplication::setQuitOnLastWindowClosed(false);
     mark(split || storeOnly, "application (display connection)");
@@ -205,6 +207,7 @@ int main(int argc, char* argv[])
     mark(split, "services");
     // As the program does, where no split took it up front.
     fonts.wait();
+    globalMenu.keepMenuBarsInWindowsWithoutService();
     MainForm form(ctx, sound, windows, calendars);
     ui.setMainForm(&form);
     mark(split, "main window built");

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/DisplayPlatform.h"
 #include "app/FontWarmUp.h"
+#include "app/GlobalMenuCheck.h"
 #include "app/ProgramFolder.h"
 #include "app/SocketPainting.h"
 #include "app/TimeZone.h"
@@ -42,6 +43,7 @@ int main(int argc, char* argv[])
     // Once the environment is as it stays, after the variables set for the application and the
     // ones Qt takes out of it while it connects: the font library reads it on its thread.
     kelvaro::FontWarmUp fonts;
+    kelvaro::GlobalMenuCheck globalMenu(QGuiApplication::platformName());
     if (!kelvaro::windowPlacesKnown())
         kelvaro::sayWhatWaylandRefuses();
     // Ties the windows to the installed desktop entry (its icon and name in the task switcher).
@@ -79,6 +81,7 @@ int main(int argc, char* argv[])
     kelvaro::sync::BackgroundSync backgroundSync(clock, calendars);
     windows.setSync(&keyring, &backgroundSync);
     fonts.wait();
+    globalMenu.keepMenuBarsInWindowsWithoutService();
     kelvaro::MainForm form(ctx, sound, windows, calendars);
     kelvaro::SyncSchedule schedule(ctx, backgroundSync, keyring);
     form.setSyncSchedule(&schedule);

@@ -98,6 +98,61 @@ bool have(const QString& program)
     return !QStandardPaths::findExecutable(program).isEmpty();
 }
 
+// Why a test of the real program on a session bus of its own cannot run here; empty when it can.
+QString busTestUnavailable(const QStringList& programs)
+{
+    for (const QString& program : programs)
+        if (!have(program))
+            return programs.join(u", "_s) + u" are needed"_s;
+    if (QProcess::execute(u"/usr/bin/python3"_s, {u"-c"_s, u"import dbusmock"_s}) != 0)
+        return u"python3-dbusmock is needed"_s;
+    // A service on the desktop's own bus would take over its tray or its menus.
+    if (qEnvironmentVariableIsEmpty("KELVARO_PRIVATE_BUS"))
+        return u"needs a session bus of its own (dbus-run-session)"_s;
+    return {};
+}
+
+// A service of python3-dbusmock's on the test's bus, which logs every call made to it.
+bool startMockService(Background& mock, const QString& name, const QString& path,
+                      const QString& log)
+{
+    mock.process.start(u"/usr/bin/python3"_s,
+                       {u"-m"_s, u"dbusmock"_s, u"--session"_s, u"-l"_s, log, name, path, name});
+    return QTest::qWaitFor(
+        [&] { return QDBusConnection::sessionBus().interface()->isServiceRegistered(name); },
+        15000);
+}
+
+// The first call of a mock service's log that the pattern matches; no match while none has come.
+QRegularExpressionMatch loggedCall(const QString& log, const QRegularExpression& call)
+{
+    QFile file(log);
+    return call.match(file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll())
+                                                     : QString());
+}
+
+// An X display of the test's own; its name, or "" when it did not start. Its number is one well
+// above the lowest free one: the XWayland of a test before, ending on its own time after weston,
+// took that and would remove its socket under a new server.
+QString startXvfb(Background& xvfb)
+{
+    QString number;
+    for (int n = 64; n < 128 && number.isEmpty(); ++n) {
+        if (!QFileInfo::exists(u"/tmp/.X%1-lock"_s.arg(n)) &&
+            !QFileInfo::exists(u"/tmp/.X11-unix/X%1"_s.arg(n)))
+            number = QString::number(n);
+    }
+    if (number.isEmpty())
+        return {};
+    // -noreset: a server that starts over as its last client leaves drops a connection that
+    // arrives meanwhile.
+    xvfb.process.start(u"Xvfb"_s, {u":"_s + number, u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s,
+                                   u"1280x1024x24"_s, u"-nolisten"_s, u"tcp"_s, u"-noreset"_s});
+    if (!xvfb.process.waitForReadyRead(15000))
+        return {};
+    return u":"_s + QString::fromLatin1(xvfb.process.readAllStandardOutput()).trimmed();
+}
+
 } // namespace
 
 class DesktopsTest : public QObject {
@@ -107,6 +162,7 @@ private slots:
     void waylandSessionRunsOnXWayland();
     void waylandWithoutXWaylandSaysWhatItCannotDo();
     void statusNotifierTrayRegistersRestoresAndOffersItsMenu();
+    void globalMenuBarGoesToTheDesktop();
 
 private:
     // A headless weston on a socket of its own, with or without XWayland; its X display when
@@ -206,35 +262,17 @@ void DesktopsTest::waylandWithoutXWaylandSaysWhatItCannotDo()
 
 void DesktopsTest::statusNotifierTrayRegistersRestoresAndOffersItsMenu()
 {
-    for (const QString& program : {u"Xvfb"_s, u"openbox"_s, u"xdotool"_s, u"dbus-send"_s})
-        if (!have(program))
-            QSKIP("Xvfb, openbox, xdotool and dbus-send are needed");
-    if (QProcess::execute(u"/usr/bin/python3"_s, {u"-c"_s, u"import dbusmock"_s}) != 0)
-        QSKIP("python3-dbusmock is needed");
-    // A watcher on the desktop's own bus would take over its tray: only on a bus of the test's own.
-    if (qEnvironmentVariableIsEmpty("KELVARO_PRIVATE_BUS"))
-        QSKIP("needs a session bus of its own (dbus-run-session)");
+    if (const QString why =
+            busTestUnavailable({u"Xvfb"_s, u"openbox"_s, u"xdotool"_s, u"dbus-send"_s});
+        !why.isEmpty())
+        QSKIP(qPrintable(why));
     QDBusConnection bus = QDBusConnection::sessionBus();
     QVERIFY(bus.isConnected());
 
-    // An X display with a window manager, which minimizes. Its number is one well above the
-    // lowest free one: the XWayland of the test before, ending on its own time after weston, took
-    // that and would remove its socket under a new server.
+    // An X display with a window manager, which minimizes.
     Background xvfb;
-    QString number;
-    for (int n = 64; n < 128 && number.isEmpty(); ++n) {
-        if (!QFileInfo::exists(u"/tmp/.X%1-lock"_s.arg(n)) &&
-            !QFileInfo::exists(u"/tmp/.X11-unix/X%1"_s.arg(n)))
-            number = QString::number(n);
-    }
-    QVERIFY2(!number.isEmpty(), "no free X display number");
-    // -noreset: a server that starts over as its last client leaves drops a connection that
-    // arrives meanwhile.
-    xvfb.process.start(u"Xvfb"_s, {u":"_s + number, u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s,
-                                   u"1280x1024x24"_s, u"-nolisten"_s, u"tcp"_s, u"-noreset"_s});
-    QVERIFY(xvfb.process.waitForReadyRead(15000));
-    const QString display =
-        u":"_s + QString::fromLatin1(xvfb.process.readAllStandardOutput()).trimmed();
+    const QString display = startXvfb(xvfb);
+    QVERIFY2(!display.isEmpty(), "Xvfb did not start");
     const QProcessEnvironment x = withDisplay(QProcessEnvironment::systemEnvironment(), display);
     Background openbox;
     openbox.process.setProcessEnvironment(x);
@@ -260,10 +298,7 @@ void DesktopsTest::statusNotifierTrayRegistersRestoresAndOffersItsMenu()
     const QString log = logs.filePath(u"watcher.log"_s);
     const QString watcherName = u"org.kde.StatusNotifierWatcher"_s;
     Background watcher;
-    watcher.process.start(u"/usr/bin/python3"_s,
-                          {u"-m"_s, u"dbusmock"_s, u"--session"_s, u"-l"_s, log, watcherName,
-                           u"/StatusNotifierWatcher"_s, watcherName});
-    QTRY_VERIFY_WITH_TIMEOUT(bus.interface()->isServiceRegistered(watcherName), 15000);
+    QVERIFY(startMockService(watcher, watcherName, u"/StatusNotifierWatcher"_s, log));
     const auto mock = [&](const QString& method, const QVariantList& arguments) {
         return call(watcherName, u"/StatusNotifierWatcher"_s, u"org.freedesktop.DBus.Mock"_s,
                     method, arguments);
@@ -297,10 +332,7 @@ void DesktopsTest::statusNotifierTrayRegistersRestoresAndOffersItsMenu()
     QString item;
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
-            QFile file(log);
-            if (!file.open(QIODevice::ReadOnly))
-                return false;
-            const QRegularExpressionMatch m = registered.match(QString::fromUtf8(file.readAll()));
+            const QRegularExpressionMatch m = loggedCall(log, registered);
             item = m.captured(1);
             return m.hasMatch();
         }(),
@@ -329,6 +361,45 @@ void DesktopsTest::statusNotifierTrayRegistersRestoresAndOffersItsMenu()
     const QDBusMessage activated = call(item, iconPath, iconInterface, u"Activate"_s, {0, 0});
     QCOMPARE(activated.type(), QDBusMessage::ReplyMessage);
     QTRY_VERIFY_WITH_TIMEOUT(!mainWindow(env, true).isEmpty(), 15000);
+}
+
+void DesktopsTest::globalMenuBarGoesToTheDesktop()
+{
+    if (const QString why = busTestUnavailable({u"Xvfb"_s, u"xdotool"_s}); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QVERIFY(bus.isConnected());
+    Background xvfb;
+    const QString display = startXvfb(xvfb);
+    QVERIFY2(!display.isEmpty(), "Xvfb did not start");
+
+    // The service a desktop with a global menu bar runs, which records the windows that hand it
+    // their menus.
+    QTemporaryDir logs;
+    const QString log = logs.filePath(u"registrar.log"_s);
+    const QString registrarName = u"com.canonical.AppMenu.Registrar"_s;
+    const QString registrarPath = u"/com/canonical/AppMenu/Registrar"_s;
+    Background registrar;
+    QVERIFY(startMockService(registrar, registrarName, registrarPath, log));
+    const QDBusMessage added =
+        call(registrarName, registrarPath, u"org.freedesktop.DBus.Mock"_s, u"AddMethod"_s,
+             {registrarName, u"RegisterWindow"_s, u"uo"_s, QString(), QString()});
+    QCOMPARE(added.type(), QDBusMessage::ReplyMessage);
+
+    ProgramCopy copy(QStringLiteral(KELVARO_EXECUTABLE));
+    QProcessEnvironment env = withDisplay(copy.environment(), display);
+    env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s,
+               QProcessEnvironment::systemEnvironment().value(u"DBUS_SESSION_BUS_ADDRESS"_s));
+    Background kelvaro;
+    copy.start(kelvaro.process, env);
+    QTRY_VERIFY_WITH_TIMEOUT(!mainWindow(env, true).isEmpty(), 20000);
+
+    // The main window hands its menu bar over, under the window's own id.
+    const QString window = mainWindow(env, true).section(u'\n', 0, 0);
+    const QRegularExpression registered(uR"re(RegisterWindow (\d+) "(/[^"]+)")re"_s);
+    QRegularExpressionMatch m;
+    QTRY_VERIFY_WITH_TIMEOUT((m = loggedCall(log, registered)).hasMatch(), 15000);
+    QCOMPARE(m.captured(1), window);
 }
 
 QTEST_GUILESS_MAIN(DesktopsTest)
