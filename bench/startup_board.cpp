@@ -205,6 +205,14 @@ int main(int argc, char* argv[])
     // As the program makes them: the module is loaded by the first sync or calendar file.
     CalendarModule calendars(moduleFolders(QCoreApplication::applicationDirPath()));
     mark(split, "services");
+    // As the program reads its files: before its window, while the font thread ends.
+    if (!windowOnly) {
+        if (!MainForm::loadFiles(ctx, QCoreApplication::arguments(), folder, *instance)) {
+            std::fprintf(stderr, "the start-up ended early: is %s prepared?\n", argv[1]);
+            return 1;
+        }
+        mark(split, "files read (lock, settings, messages)");
+    }
     // As the program does, where no split took it up front.
     fonts.wait();
     globalMenu.keepMenuBarsInWindowsWithoutService();
@@ -235,11 +243,8 @@ int main(int argc, char* argv[])
         filled = true;
     });
 
-    if (!form.Form_Load(QCoreApplication::arguments(), folder, *instance)) {
-        std::fprintf(stderr, "the start-up ended early: is %s prepared?\n", argv[1]);
-        return 1;
-    }
-    mark(split, "loaded (lock, settings, messages)");
+    form.showLoadedFiles();
+    mark(split, "loaded (clock, missed alarms, watch, position)");
     form.show();
     mark(split, "shown");
     const int result = QApplication::exec();

@@ -80,14 +80,16 @@ int main(int argc, char* argv[])
         kelvaro::moduleFolders(QCoreApplication::applicationDirPath()));
     kelvaro::sync::BackgroundSync backgroundSync(clock, calendars);
     windows.setSync(&keyring, &backgroundSync);
+    // The lock, the settings and the messages need no font: read while the font thread ends.
+    if (!kelvaro::MainForm::loadFiles(ctx, QCoreApplication::arguments(), folder, instance))
+        return 0;
     fonts.wait();
     globalMenu.keepMenuBarsInWindowsWithoutService();
     kelvaro::MainForm form(ctx, sound, windows, calendars);
     kelvaro::SyncSchedule schedule(ctx, backgroundSync, keyring);
     form.setSyncSchedule(&schedule);
     ui.setMainForm(&form);
-    if (!form.Form_Load(QCoreApplication::arguments(), folder, instance))
-        return 0;
+    form.showLoadedFiles();
     form.show();
     return QApplication::exec();
 }

@@ -53,6 +53,14 @@ public:
     // the life of the program.
     bool Form_Load(const QStringList& arguments, const QString& programFolder,
                    SingleInstance& instance);
+    // The same in two steps, for a start-up that reads its files before it builds the window
+    // (the files need no font, the window waits for the fonts): first the files, which may end
+    // the program (false) ...
+    static bool loadFiles(StoreContext ctx, const QStringList& arguments,
+                          const QString& programFolder, SingleInstance& instance);
+    // ... then, in the window built after them, the clock, the missed alarms, the watch on the
+    // message file and the position.
+    void showLoadedFiles();
     // The exit sequence: other windows closed, outdated messages removed, position saved.
     // False when another window would not close (its work could not be saved): the program
     // then goes on.

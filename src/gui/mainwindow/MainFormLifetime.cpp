@@ -18,32 +18,48 @@
 
 namespace kelvaro {
 
-bool MainForm::Form_Load(const QStringList& arguments, const QString& programFolder,
-                         SingleInstance& instance)
+bool MainForm::loadFiles(StoreContext ctx, const QStringList& arguments,
+                         const QString& programFolder, SingleInstance& instance)
 {
     if (!instance.tryAcquire()) {
-        m_ui.showNotice(SecondInstanceNotice.toString());
+        ctx.ui.showNotice(SecondInstanceNotice.toString());
         Delay(2000);
         return false;
     }
-    CenterForm(this);
 
-    SharedState& s = m_state;
+    SharedState& s = ctx.state;
     s.AppDir = programFolder + u'/';
     s.OptionsFile = s.AppDir + QStringLiteral("Kelvaro.dat");
     s.NotesFile = programFolder + QStringLiteral("/Notes.dat");
     s.TextBackColor = 0xFFFFFF;
     s.SaveBlocked = false;
-    ReadOptions(m_ctx);
+    // No window follows the store's announcements or its board updates yet: the main window,
+    // built next, shows what was read.
+    ReadOptions(ctx);
 
-    if (autoLaunchRefused(arguments, s, m_clock.now())) {
-        m_ui.showNotice(AutoLaunchAbortNotice.toString());
+    if (autoLaunchRefused(arguments, s, ctx.clock.now())) {
+        ctx.ui.showNotice(AutoLaunchAbortNotice.toString());
         return false;
     }
-    m_trayIconDue = true;
     s.FirstUse = false;
     s.AlarmShowing = false;
+    LoadMessages(ctx);
+    return true;
+}
 
+bool MainForm::Form_Load(const QStringList& arguments, const QString& programFolder,
+                         SingleInstance& instance)
+{
+    if (!loadFiles(m_ctx, arguments, programFolder, instance))
+        return false;
+    showLoadedFiles();
+    return true;
+}
+
+void MainForm::showLoadedFiles()
+{
+    CenterForm(this);
+    m_trayIconDue = true;
     const QDateTime now = m_clock.now();
     The_Time->setText(clockText(now.time()));
     // Activation does this too, but a window started behind another one is not activated.
@@ -51,14 +67,12 @@ bool MainForm::Form_Load(const QStringList& arguments, const QString& programFol
     applyTextBackColor();
     Klok->start(1000);
 
-    LoadMessages(m_ctx);
-    m_lastAlarmCheck = readLastAlarmCheck(alarmCheckFile(s.AppDir));
+    m_lastAlarmCheck = readLastAlarmCheck(alarmCheckFile(m_state.AppDir));
     collectMissedAlarms();
     watchMessageFile();
-    s.JustLoaded = true;
+    m_state.JustLoaded = true;
     Update_Delay->start();
     positionWindow();
-    return true;
 }
 
 void MainForm::positionWindow()

@@ -19,6 +19,7 @@ private slots:
     void firstUseShowsTheExamples();
     void autoLaunchSoonAfterLastUse_data();
     void autoLaunchSoonAfterLastUse();
+    void windowBuiltAfterTheFilesShowsThem();
     void trayIconAfterTheFirstPage();
     void exitSavesPositionForTheNextStart();
     void programFolderFollowsTheInstall();
@@ -99,6 +100,39 @@ void TestMainFormStartup::autoLaunchSoonAfterLastUse()
     QCOMPARE(f.ui.notices.contains(AutoLaunchAbortNotice.toString()), refused);
     QCOMPARE(f.klok()->isActive(), !refused);
     QCOMPARE(f.updateDelay()->isActive(), !refused);
+}
+
+void TestMainFormStartup::windowBuiltAfterTheFilesShowsThem()
+{
+    // Last time's files: a message for today, and a colour of the text boxes of the user's own.
+    StoreFixture last;
+    last.add(last.today(), QStringLiteral("Dentist"));
+    last.state.OptionsFile = defaultOptionsFile(last.state);
+    last.state.TextBackColor = 0xC0FFC0;
+    QVERIFY(WriteOptions(last.ctx));
+    QVERIFY(SaveMessages(last.ctx));
+
+    // The program's start: the files first, before any window; the window built after them.
+    StoreFixture start;
+    SingleInstance instance(last.dir.filePath(QStringLiteral("lock")));
+    QVERIFY(MainForm::loadFiles(start.ctx, Program, last.dir.path(), instance));
+    QVERIFY(instance.isHeld());
+    QCOMPARE(start.state.MessageCount, 1);
+    FakeSound sound;
+    FakeWindowOpening windows;
+    CalendarModule calendars{{QStringLiteral(KELVARO_BUILT_MODULES)}};
+    MainForm form(start.ctx, sound, windows, calendars);
+    form.showLoadedFiles();
+    form.Update_Delay_Timer();
+    MainFormFixture::runIdleTicks();
+
+    auto* title = controlOf<QLineEdit>(&form, MainFormFixture::slotName(1, "Title"));
+    QCOMPARE(title->text(), QStringLiteral("Dentist"));
+    QCOMPARE(title->palette().color(QPalette::Base), QColor(0xC0, 0xFF, 0xC0));
+    QCOMPARE(controlOf<QLabel>(&form, QStringLiteral("PageNumber"))->text(),
+             QStringLiteral("Page 1 of 1"));
+    QVERIFY(controlOf<TickTimer>(&form, QStringLiteral("Klok"))->isActive());
+    QCOMPARE(sound.played, QStringList{start.state.SoundFile});
 }
 
 // Records whether the tray icon was there when the page label was first painted with a page.
